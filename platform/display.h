@@ -1,0 +1,39 @@
+// How the PC-98 text screen looks on a Unicode display: Shift-JIS codes to
+// Unicode, cell widths, the NEC box glyphs, and the eight text colours.
+// Host-free; used by the terminal renderer and by the screen dumps of tests.
+#pragma once
+
+#include <cstdint>
+
+#include "text_console.h"
+
+namespace pc98 {
+
+// What one cell shows.  width 1 or 2 is the number of display columns the
+// text takes from this cell on; width 0 marks the right half of a wide
+// character, which its left half has drawn already.
+struct Glyph {
+    char utf8[8] {};
+    int width = 1;
+};
+
+// The look of a cell.  Secret cells (visible bit clear) still report their
+// character: whether to show it is the front end's matter.  Box glyphs come
+// back as two one-column halves that join up with their neighbours.
+Glyph glyphOf(const Cell& cell);
+
+// Unicode of a Shift-JIS code (one byte < 0x100, or lead * 256 + trail);
+// 0 when it has none.
+std::uint32_t unicodeOf(std::uint16_t code);
+
+// Encodes a code point as UTF-8 into out (at least 5 bytes); returns the
+// length.
+int utf8Encode(std::uint32_t codePoint, char* out);
+
+struct Rgb {
+    std::uint8_t red, green, blue;
+};
+// The pure PC-98 text colour of a colour index (attribute >> 5).
+Rgb rgbOf(int colourIndex);
+
+}  // namespace pc98

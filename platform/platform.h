@@ -1,0 +1,82 @@
+// The machine as the game sees it: the PC-98 text console, keyboard BIOS,
+// function-key service, beeper, clock, program exit and speech driver.
+//
+// This is the one header that the game's own directories include.  Every
+// operation keeps the effect the PC-98 gave it; how it is carried out on this
+// host (a terminal, a sound card, a speech server, or the headless test
+// machine) is chosen when the program is linked.
+#pragma once
+
+#include <cstdint>
+
+#include "sjis_literal.h"
+
+// ---- Console --------------------------------------------------------------
+// One cursor, 1-based: columns 1..80, rows 1..25.  Two ways of writing share
+// it: attributed text (colour and reverse video of setColour/setAttribute) and
+// console text (PC-98 escape sequences, the console's own attribute).
+
+inline constexpr int ScreenColumns = 80;
+inline constexpr int ScreenRows = 25;
+inline constexpr int ScreenCells = ScreenColumns * ScreenRows;
+inline constexpr int ScreenBufferBytes = ScreenCells * 4;  // 8,000
+
+void clearScreen();
+void moveCursor(int column, int row);
+int cursorColumn();
+int cursorRow();
+// Colours for attributed writes: 0 black, 1 blue, 2 green, 3 cyan, 4 red,
+// 5 magenta, 6 yellow, 7 white.  Reverse video is left as it is.
+void setColour(int colour);
+// 512: reverse video on, colour 0.  15: reverse video off, colour 7.
+void setAttribute(int attribute);
+void writeText(const char* text);
+void writeConsole(const char* text);
+// All 2,000 cells, character and attribute, to and from 8,000 bytes.
+void saveScreen(std::uint8_t* buffer);
+void restoreScreen(const std::uint8_t* buffer);
+
+// ---- Keyboard -------------------------------------------------------------
+
+// The head of the key buffer as scan code * 256 + character, left in place;
+// 0 when the buffer is empty.
+std::uint16_t peekKey();
+void flushKeys();
+// The next character (0..255), taken from the buffer; -1 when there is none.
+int readKeyNoWait();
+// Waits for the next character and takes it; no echo.
+int readKey();
+// Key-state byte: bit 0 SHIFT, 1 CAPS, 2 KANA, 3 GRPH, 4 CTRL.
+std::uint8_t modifierState();
+
+// Function-key service, key numbers 1..41.
+inline constexpr int FunctionKeyCount = 41;
+inline constexpr int KeyDefinitionBytes = 18;
+void getKeyDefinition(int keyNumber, std::uint8_t* buffer);
+void setKeyDefinition(int keyNumber, const std::uint8_t* definition);
+
+// ---- Sound and time -------------------------------------------------------
+
+// Sounds the beeper; 0 or a frequency below the timer's range gives its
+// lowest tone.  Calling it again changes the pitch without a gap.
+void toneOn(unsigned hertz);
+void toneOff();
+void delayMs(unsigned milliseconds);
+// Date and time as a count of seconds; only differences mean anything.
+std::int32_t secondsNow();
+[[noreturn]] void exitProgram(int code);
+
+// ---- Speech driver --------------------------------------------------------
+
+inline constexpr int SpeechSignatureBytes = 6;
+// The six bytes just before the speech driver's entry point; "VDM100" when a
+// driver is there.
+void speechDriverSignature(std::uint8_t* signature);
+// Hands a NUL-terminated Shift-JIS word to the driver.
+void callSpeechDriver(const char* text);
+
+// ---- The game -------------------------------------------------------------
+
+// The game's entry point, with the words of the command line (argv[0] the
+// program name).  Never returns: the game leaves only through exitProgram.
+[[noreturn]] void runGame(int argc, char** argv);

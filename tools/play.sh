@@ -1,0 +1,7 @@
+#!/usr/bin/env bash
+# Sets everything up on a fresh Debian machine, builds, and starts the game.
+# Arguments go to the game: a course number 1-5 and/or /F5 or /F6.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash tools/setup.sh >/dev/null
+exec build/zomo "$@"
