@@ -1,0 +1,43 @@
+// All game-wide variables, in one record that lives for the whole run.  The
+// cell table lies beside it (puzzle/board.h).
+#pragma once
+
+#include <cstdint>
+
+#include "feedback/speech.h"
+#include "input/key_layouts.h"
+#include "puzzle/selection.h"
+
+enum RestartFlag : std::int16_t {
+    RestartNone = 0,
+    RestartReplay = 1,        // the player wants another game after a win
+    RestartCourseChange = 2,  // TAB in the quit dialog
+};
+
+// The selection every new game starts with: empty cell 18, above the exit.
+inline constexpr Selection StartSelection {18, 33, 20, ShapeEmpty};
+
+struct GameState {
+    Selection selection = StartSelection;
+    Selection previousSelection {0, 0, 0, 0};  // taken at the top of every turn
+    std::int16_t course = 1;
+    std::int16_t moveCount = 0;
+    std::int16_t keyLayout = LayoutDesktop;
+    std::int16_t restartFlag = RestartNone;
+    std::int16_t modifier = ModifierNone;   // latched by readModifier, cleared by the play loop
+    std::int16_t highlightFlag = 0;         // 1: the piece drawers draw a white frame
+    std::int16_t cellKeyFlag = 0;           // 1 when the last key named a cell
+    std::int16_t keyCell = 0;               // the cell 1..20 the last cell key named
+    std::uint8_t keyCode = 0;               // the last character read, rewritten by the mappings
+    std::uint16_t peekedKey = 0;            // scan code * 256 + character of the key about to be read
+    std::int32_t startTime = 0;             // secondsNow at the play start
+    std::int16_t elapsedSeconds = 0;
+    std::int16_t lastShownSeconds = 0;      // not reset by a new game
+    std::int16_t speechState = SpeechUnknown;
+};
+
+extern GameState gameState;
+
+// Before every new game: the selection back on cell 18, no moves, no
+// highlight.
+void resetForNewGame();

@@ -1,0 +1,305 @@
+// The headless back end: host hooks that run on a virtual clock, take keys
+// from a script and record what the speaker and the speech driver were given.
+#include "headless.h"
+
+#include <limits>
+
+#include "platform/host.h"
+#include "platform/machine.h"
+#include "platform/platform.h"
+
+namespace headless {
+
+// ---- Keys ---------------------------------------------------------------------
+
+Key keys::main(char c) {
+    static constexpr const char* topRow = "1234567890";
+    static constexpr const char* topRowShifted = "!\"#$%&'()";
+    static constexpr const char* qRow = "qwertyuiop";
+    static constexpr const char* aRow = "asdfghjkl";
+    static constexpr const char* zRow = "zxcvbnm";
+    auto find = [](const char* row, char ch) -> int {
+        for (int i = 0; row[i]; ++i) {
+            if (row[i] == ch) return i;
+        }
+        return -1;
+    };
+    auto k = [c](int scan) { return Key {static_cast<std::uint8_t>(scan), static_cast<std::uint8_t>(c)}; };
+    char lower = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    if (int i = find(topRow, c); i >= 0) return k(0x01 + i);
+    if (int i = find(topRowShifted, c); i >= 0) return k(0x01 + i);
+    if (int i = find(qRow, lower); i >= 0) return k(0x10 + i);
+    if (int i = find(aRow, lower); i >= 0) return k(0x1D + i);
+    if (int i = find(zRow, lower); i >= 0) return k(0x29 + i);
+    switch (c) {
+    case '-': case '=': return k(0x0B);
+    case '^': case '`': return k(0x0C);
+    case '\\': case '|': return k(0x0D);
+    case '@': case '~': return k(0x1A);
+    case '[': case '{': return k(0x1B);
+    case ';': case '+': return k(0x26);
+    case ':': case '*': return k(0x27);
+    case ']': case '}': return k(0x28);
+    case ',': case '<': return k(0x30);
+    case '.': case '>': return k(0x31);
+    case '/': case '?': return k(0x32);
+    case '_': return k(0x33);
+    case ' ': return k(0x34);
+    case '\r': return k(0x1C);
+    case '\t': return k(0x0F);
+    case 0x1B: return k(0x00);
+    default: return Key {0, static_cast<std::uint8_t>(c)};
+    }
+}
+
+Key keys::pad(char c) {
+    static constexpr const char* padKeys = "-/789*456+123=0,.";
+    for (int i = 0; padKeys[i]; ++i) {
+        if (padKeys[i] == c) {
+            return Key {static_cast<std::uint8_t>(pc98::scan::PadMinus + i), static_cast<std::uint8_t>(c)};
+        }
+    }
+    return Key {0, static_cast<std::uint8_t>(c)};
+}
+
+Key keys::kana(std::uint8_t scan, std::uint8_t katakana) { return Key {scan, katakana}; }
+
+// ---- Script -------------------------------------------------------------------
+
+Script& Script::add(Step step) {
+    step.atMs = pendingAt_;
+    pendingAt_ = -1;
+    steps_.push_back(step);
+    return *this;
+}
+
+Script& Script::key(Key k) { return add(Step {Step::Kind::Key, k}); }
+
+Script& Script::keys(std::initializer_list<Key> ks) {
+    for (Key k : ks) key(k);
+    return *this;
+}
+
+Script& Script::text(const char* characters) {
+    for (const char* c = characters; *c; ++c) key(keys::main(*c));
+    return *this;
+}
+
+Script& Script::state(std::uint8_t keyState) {
+    Step step {Step::Kind::KeyState};
+    step.state = keyState;
+    return add(step);
+}
+
+Script& Script::idle(std::uint64_t milliseconds) {
+    Step step {Step::Kind::Idle};
+    step.idleMs = milliseconds;
+    return add(step);
+}
+
+Script& Script::at(std::int64_t milliseconds) {
+    pendingAt_ = milliseconds;
+    return *this;
+}
+
+Script& Script::stop() { return add(Step {Step::Kind::Stop}); }
+
+std::vector<Note> Run::notes() const {
+    std::vector<Note> out;
+    for (std::size_t i = 0; i < tones.size(); ++i) {
+        std::uint64_t end = i + 1 < tones.size() ? tones[i + 1].atUs : tones[i].atUs;
+        out.push_back(Note {tones[i].sounding, tones[i].counter, end - tones[i].atUs});
+    }
+    return out;
+}
+
+// ---- The run in progress ---------------------------------------------------------
+
+namespace {
+
+struct ProgramExit {
+    int code;
+};
+struct ScriptEnd {
+    bool stopped;
+};
+
+// How long the game may go on without asking for anything once the script is
+// used up, before the run is called stuck (a held CTRL that is never let go).
+constexpr std::uint64_t StuckAfterUs = 2ull * 3600 * 1000000;
+
+struct Session {
+    const std::vector<Script::Step>* steps = nullptr;
+    std::size_t next = 0;
+    std::uint64_t baseUs = 0;
+    std::uint64_t nowUs = 0;  // since the run began
+    std::uint64_t idleEndUs = 0;
+    bool idleStarted = false;
+    bool speech = false;
+    std::uint64_t usedUpAtUs = 0;  // when the last step was taken
+    Run* run = nullptr;
+};
+
+Session* session = nullptr;
+
+const Script::Step* head() {
+    if (session->next >= session->steps->size()) return nullptr;
+    return &(*session->steps)[session->next];
+}
+
+void apply(const Script::Step& step) {
+    if (step.kind == Script::Step::Kind::Key) {
+        machine::keyboard().press(step.key.scan, step.key.character);
+    } else if (step.kind == Script::Step::Kind::KeyState) {
+        machine::keyboard().setKeyState(step.state);
+    }
+    ++session->next;
+    session->idleStarted = false;
+    session->usedUpAtUs = session->nowUs;
+}
+
+std::uint64_t idleEnd(const Script::Step& step) {
+    if (!session->idleStarted) {
+        session->idleStarted = true;
+        session->idleEndUs = session->nowUs + step.idleMs * 1000;
+    }
+    return session->idleEndUs;
+}
+
+void advanceTo(std::uint64_t us) {
+    if (us > session->nowUs) session->nowUs = us;
+}
+
+void checkStuck() {
+    if (head() == nullptr && session->nowUs > session->usedUpAtUs + StuckAfterUs) {
+        throw ScriptEnd {false};
+    }
+}
+
+// Steps due while the game sleeps until limitUs: timed steps, the end of an
+// idle stretch, and changes of the key state (hands on the keyboard, not
+// keys typed).
+void passTime(std::uint64_t limitUs) {
+    while (const Script::Step* step = head()) {
+        if (step->atMs >= 0) {
+            std::uint64_t t = static_cast<std::uint64_t>(step->atMs) * 1000;
+            if (t > limitUs) break;
+            advanceTo(t);
+            apply(*step);
+        } else if (step->kind == Script::Step::Kind::Idle) {
+            std::uint64_t end = idleEnd(*step);
+            if (end > limitUs) break;
+            advanceTo(end);
+            apply(*step);
+        } else if (step->kind == Script::Step::Kind::KeyState) {
+            apply(*step);
+        } else {
+            break;
+        }
+    }
+    advanceTo(limitUs);
+}
+
+}  // namespace
+
+std::uint64_t virtualMs() { return session ? session->nowUs / 1000 : 0; }
+
+Run play(const std::vector<std::string>& arguments, const Script& script, Options options) {
+    Run run;
+    Session s;
+    s.steps = &script.steps();
+    s.baseUs = options.startSeconds * 1000000;
+    s.speech = options.speechPresent;
+    s.run = &run;
+    session = &s;
+    machine::reset();
+
+    std::vector<std::string> words {"zomo"};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& w : words) argv.push_back(w.data());
+    argv.push_back(nullptr);
+
+    try {
+        runGame(static_cast<int>(words.size()), argv.data());
+    } catch (const ProgramExit& e) {
+        run.end = Run::End::Exited;
+        run.exitCode = e.code;
+    } catch (const ScriptEnd& e) {
+        run.end = e.stopped ? Run::End::Stopped : Run::End::ScriptRanOut;
+    }
+    run.elapsedUs = s.nowUs;
+    session = nullptr;
+    return run;
+}
+
+}  // namespace headless
+
+// ---- Host hooks ------------------------------------------------------------------
+
+namespace host {
+
+using headless::session;
+
+void present() { ++session->run->presents; }
+
+void waitForInput(int timeoutMs) {
+    std::uint64_t limit = timeoutMs < 0 ? std::numeric_limits<std::uint64_t>::max()
+                                        : session->nowUs + static_cast<std::uint64_t>(timeoutMs) * 1000;
+    for (;;) {
+        const headless::Script::Step* step = headless::head();
+        if (step == nullptr) {
+            throw headless::ScriptEnd {false};
+        }
+        using Kind = headless::Script::Step::Kind;
+        if (step->kind == Kind::Stop) {
+            throw headless::ScriptEnd {true};
+        }
+        if (step->atMs >= 0) {
+            std::uint64_t t = static_cast<std::uint64_t>(step->atMs) * 1000;
+            if (t > limit) {
+                headless::advanceTo(limit);
+                return;
+            }
+            headless::advanceTo(t);
+            headless::apply(*step);
+            return;
+        }
+        if (step->kind == Kind::Idle) {
+            std::uint64_t end = headless::idleEnd(*step);
+            if (end > limit) {
+                headless::advanceTo(limit);
+                return;
+            }
+            headless::advanceTo(end);
+            headless::apply(*step);
+            continue;
+        }
+        headless::apply(*step);
+        return;
+    }
+}
+
+std::uint64_t monotonicUs() { return session->baseUs + session->nowUs; }
+
+void sleepUntilUs(std::uint64_t deadlineUs) {
+    std::uint64_t limit = deadlineUs > session->baseUs ? deadlineUs - session->baseUs : 0;
+    headless::passTime(limit);
+    headless::checkStuck();
+}
+
+void exitProcess(int code) { throw headless::ProgramExit {code}; }
+
+void startSound() {}
+
+void beeperChange(bool sounding, std::uint16_t counter, std::uint64_t atUs) {
+    session->run->tones.push_back(headless::ToneEvent {atUs - session->baseUs, sounding, counter});
+}
+
+void beeperDrain() {}
+
+bool speechAvailable() { return session->speech; }
+
+void speechSay(const char* sjisText) { session->run->words.emplace_back(sjisText); }
+
+}  // namespace host

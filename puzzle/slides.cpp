@@ -1,0 +1,96 @@
+#include "puzzle/slides.h"
+
+#include "app/game_state.h"
+#include "feedback/speech.h"
+#include "feedback/tunes.h"
+#include "platform/platform.h"
+#include "puzzle/slide_rules.h"
+#include "puzzle/win.h"
+#include "screen/pieces.h"
+
+namespace {
+
+struct DirectionLook {
+    int columnStep;
+    int rowStep;
+    void (*tune)();
+    bool winTest;          // only the daughter's slides right, left and down can win
+    bool blankAfterAlarm;  // a refused slide up or down speaks one more blank
+};
+
+constexpr DirectionLook directionLooks[DirectionCount] = {
+    {+8, 0, tuneMoveRight, true, false},
+    {-8, 0, tuneMoveLeft, true, false},
+    {0, -4, tuneMoveUp, false, true},
+    {0, +4, tuneMoveDown, true, true},
+};
+
+void erasePiece(std::int16_t shape) {
+    switch (shape) {
+    case ShapeVertical: eraseVertical(); break;
+    case ShapeHorizontal: eraseHorizontal(); break;
+    case ShapeSingle: eraseSingle(); break;
+    default: eraseSquare(); break;
+    }
+}
+
+// The drawer for the piece whose anchor holds this code.
+void drawPieceFor(PieceCode code) {
+    switch (code) {
+    case PieceFatherTop: drawFatherVertical(); break;
+    case PieceMotherTop: drawMotherVertical(); break;
+    case PieceMaidTop: drawMaidVertical(); break;
+    case PieceManservantTop: drawManservantVertical(); break;
+    case PieceFatherLeft: drawFatherHorizontal(); break;
+    case PieceMotherLeft: drawMotherHorizontal(); break;
+    case PieceMaidLeft: drawMaidHorizontal(); break;
+    case PieceManservantLeft: drawManservantHorizontal(); break;
+    case PieceHeadClerkLeft: drawHeadClerk(); break;
+    case PieceApprentice: drawApprentice(); break;
+    default: drawDaughter(); break;
+    }
+}
+
+void slide(Direction direction) {
+    Selection& s = gameState.selection;
+    const DirectionLook& look = directionLooks[direction];
+    if (s.shape == ShapeEmpty) {
+        speak(" ");
+        return;
+    }
+    Shape shape = static_cast<Shape>(s.shape);
+    int a = s.anchorCell;
+    if (!slideAllowed(cellTable, a, direction, shape)) {
+        errorAlarm();
+        if (look.blankAfterAlarm) {
+            speak(" ");
+        }
+        return;
+    }
+    moveCursor(s.column, s.row);
+    erasePiece(s.shape);
+    moveCursor(s.column + look.columnStep, s.row + look.rowStep);
+    gameState.highlightFlag = 1;
+    drawPieceFor(cellTable[a]);
+    s.anchorCell = static_cast<std::int16_t>(a + anchorStep[direction]);
+    s.column = static_cast<std::int16_t>(s.column + look.columnStep);
+    s.row = static_cast<std::int16_t>(s.row + look.rowStep);
+    applySlide(cellTable, a, direction, shape);
+    look.tune();
+    finishMove();
+    if (look.winTest && shape == ShapeSquare && cellTable[18] == PieceDaughterBottomLeft) {
+        winSequence();
+    }
+}
+
+}  // namespace
+
+void finishMove() {
+    announce("ｲﾄﾞｰ"_sj, "\033[2;1H\033[16m ｲﾄﾞｰ\r\033[m\033[0K"_sj);
+    ++gameState.moveCount;
+}
+
+void slideRight() { slide(DirectionRight); }
+void slideLeft() { slide(DirectionLeft); }
+void slideUp() { slide(DirectionUp); }
+void slideDown() { slide(DirectionDown); }
