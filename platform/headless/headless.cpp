@@ -104,7 +104,7 @@ Script& Script::at(std::int64_t milliseconds) {
 
 Script& Script::stop() { return add(Step {Step::Kind::Stop}); }
 
-std::vector<Note> Run::notes() const {
+std::vector<Note> Result::notes() const {
     std::vector<Note> out;
     for (std::size_t i = 0; i < tones.size(); ++i) {
         std::uint64_t end = i + 1 < tones.size() ? tones[i + 1].atUs : tones[i].atUs;
@@ -137,7 +137,7 @@ struct Session {
     bool idleStarted = false;
     bool speech = false;
     std::uint64_t usedUpAtUs = 0;  // when the last step was taken
-    Run* run = nullptr;
+    Result* run = nullptr;
 };
 
 Session* session = nullptr;
@@ -204,8 +204,8 @@ void passTime(std::uint64_t limitUs) {
 
 std::uint64_t virtualMs() { return session ? session->nowUs / 1000 : 0; }
 
-Run play(const std::vector<std::string>& arguments, const Script& script, Options options) {
-    Run run;
+Result play(const std::vector<std::string>& arguments, const Script& script, Options options) {
+    Result run;
     Session s;
     s.steps = &script.steps();
     s.baseUs = options.startSeconds * 1000000;
@@ -223,10 +223,10 @@ Run play(const std::vector<std::string>& arguments, const Script& script, Option
     try {
         runGame(static_cast<int>(words.size()), argv.data());
     } catch (const ProgramExit& e) {
-        run.end = Run::End::Exited;
+        run.end = Result::End::Exited;
         run.exitCode = e.code;
     } catch (const ScriptEnd& e) {
-        run.end = e.stopped ? Run::End::Stopped : Run::End::ScriptRanOut;
+        run.end = e.stopped ? Result::End::Stopped : Result::End::ScriptRanOut;
     }
     run.elapsedUs = s.nowUs;
     session = nullptr;

@@ -4,7 +4,7 @@
 //
 //   headless::Script script;
 //   script.key(headless::keys::Return).text("5").key(headless::keys::Down).stop();
-//   headless::Run run = headless::play({"3"}, script);
+//   headless::Result run = headless::play({"3"}, script);
 //   // run.end, run.exitCode, run.tones, run.words, machine::console() ...
 //
 // Keys are PC-98 keys (scan code and character) and go through the
@@ -108,7 +108,7 @@ struct Options {
     std::uint64_t startSeconds = 1000;
 };
 
-struct Run {
+struct Result {
     enum class End { Exited, Stopped, ScriptRanOut } end = End::ScriptRanOut;
     int exitCode = -1;
     std::vector<ToneEvent> tones;
@@ -125,7 +125,7 @@ struct Run {
 // program name is added) until it exits or the script ends.  The machine is
 // reset first; after the run, machine::console() and the game's state show
 // where it stopped.
-Run play(const std::vector<std::string>& arguments, const Script& script, Options options = {});
+Result play(const std::vector<std::string>& arguments, const Script& script, Options options = {});
 
 // The virtual clock of the run in progress, in milliseconds since it began.
 std::uint64_t virtualMs();
