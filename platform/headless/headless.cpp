@@ -204,7 +204,9 @@ void passTime(std::uint64_t limitUs) {
 
 std::uint64_t virtualMs() { return session ? session->nowUs / 1000 : 0; }
 
-Result play(const std::vector<std::string>& arguments, const Script& script, Options options) {
+namespace {
+
+Result runOnMachine(const Script& script, Options options, const std::function<void()>& body) {
     Result run;
     Session s;
     s.steps = &script.steps();
@@ -213,15 +215,9 @@ Result play(const std::vector<std::string>& arguments, const Script& script, Opt
     s.run = &run;
     session = &s;
     machine::reset();
-
-    std::vector<std::string> words {"zomo"};
-    words.insert(words.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (std::string& w : words) argv.push_back(w.data());
-    argv.push_back(nullptr);
-
     try {
-        runGame(static_cast<int>(words.size()), argv.data());
+        body();
+        run.end = Result::End::Returned;
     } catch (const ProgramExit& e) {
         run.end = Result::End::Exited;
         run.exitCode = e.code;
@@ -231,6 +227,21 @@ Result play(const std::vector<std::string>& arguments, const Script& script, Opt
     run.elapsedUs = s.nowUs;
     session = nullptr;
     return run;
+}
+
+}  // namespace
+
+Result play(const std::vector<std::string>& arguments, const Script& script, Options options) {
+    std::vector<std::string> words {"zomo"};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& w : words) argv.push_back(w.data());
+    argv.push_back(nullptr);
+    return runOnMachine(script, options, [&] { runGame(static_cast<int>(words.size()), argv.data()); });
+}
+
+Result call(void (*procedure)(), const Script& script, Options options) {
+    return runOnMachine(script, options, [procedure] { procedure(); });
 }
 
 }  // namespace headless

@@ -17,6 +17,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -109,7 +110,7 @@ struct Options {
 };
 
 struct Result {
-    enum class End { Exited, Stopped, ScriptRanOut } end = End::ScriptRanOut;
+    enum class End { Exited, Stopped, ScriptRanOut, Returned } end = End::ScriptRanOut;
     int exitCode = -1;
     std::vector<ToneEvent> tones;
     std::vector<std::string> words;  // Shift-JIS, as handed to the driver
@@ -126,6 +127,12 @@ struct Result {
 // reset first; after the run, machine::console() and the game's state show
 // where it stopped.
 Result play(const std::vector<std::string>& arguments, const Script& script, Options options = {});
+
+// Runs one procedure of the game on the headless machine instead of the
+// whole program: for tests of a single routine (draw a piece, slide it) on a
+// state the test sets up.  The machine is reset first; the game's own state
+// is left as the test made it.
+Result call(void (*procedure)(), const Script& script = Script {}, Options options = {});
 
 // The virtual clock of the run in progress, in milliseconds since it began.
 std::uint64_t virtualMs();
