@@ -136,6 +136,7 @@ struct Session {
     std::uint64_t idleEndUs = 0;
     bool idleStarted = false;
     bool speech = false;
+    const std::function<void()>* onPresent = nullptr;
     std::uint64_t usedUpAtUs = 0;  // when the last step was taken
     Result* run = nullptr;
 };
@@ -212,6 +213,7 @@ Result runOnMachine(const Script& script, Options options, const std::function<v
     s.steps = &script.steps();
     s.baseUs = options.startSeconds * 1000000;
     s.speech = options.speechPresent;
+    s.onPresent = options.onPresent ? &options.onPresent : nullptr;
     s.run = &run;
     session = &s;
     machine::reset();
@@ -252,7 +254,10 @@ namespace host {
 
 using headless::session;
 
-void present() { ++session->run->presents; }
+void present() {
+    ++session->run->presents;
+    if (session->onPresent) (*session->onPresent)();
+}
 
 void waitForInput(int timeoutMs) {
     std::uint64_t limit = timeoutMs < 0 ? std::numeric_limits<std::uint64_t>::max()

@@ -1,0 +1,58 @@
+// Helpers for tests that play the game headless: what the screen shows, and
+// the solver's moves as the keys a player would press.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/headless/headless.h"
+#include "platform/platform.h"
+#include "platform/machine.h"
+#include "solver/solver.h"
+
+namespace zomotest {
+
+// What a person sees on a row (1..25), UTF-8, trailing blanks trimmed;
+// secret text shows as blanks.
+std::string rowText(int row);
+// The same for columns first..last of a row.
+std::string textAt(int column, int row, int width);
+// The Shift-JIS bytes that the cells of columns first..first+width-1 of a
+// row hold (a wide character counts from its left half); secret cells read
+// as blanks.  Compare with "..."_sj texts.
+std::string bytesAt(int column, int row, int width);
+// The whole row's bytes, trailing blanks trimmed.
+std::string rowBytes(int row);
+
+// A Shift-JIS text as UTF-8, for comparing words and texts.
+std::string utf8(const std::string& sjis);
+
+const pc98::Cell& cellAt(int column, int row);
+// PC-98 colour index of a cell: 0 black 1 blue 2 red 3 magenta 4 green
+// 5 cyan 6 yellow 7 white.
+int colourAt(int column, int row);
+bool reversedAt(int column, int row);
+bool secretAt(int column, int row);
+
+// The key that names a cell (1..20) in a layout (0 desktop, 1 notebook F5,
+// 2 notebook F6).
+headless::Key cellKey(int layout, int cell);
+headless::Key directionKey(Direction direction);
+
+// Appends the keys that play these moves: the piece's cell key whenever the
+// moving piece changes, then the direction key.
+void appendMoves(headless::Script& script, const std::vector<solver::Move>& moves, int layout);
+
+// The speaker's notes of a run from event `from` on, one "hz/ms" a note
+// (hz as the speaker sounds it, rounded; ms rounded) and "-" for silence,
+// joined by blanks: "6000/10 2000/0 -" is a click and the silence after it.
+std::string tuneLog(const headless::Result& run, std::size_t from = 0);
+// The same for a tune given as (hz, ms) steps, played as the game plays
+// them: the steps, then the silence.
+std::string expectedTune(std::initializer_list<std::pair<unsigned, unsigned>> steps, int repeats = 1);
+
+// Words spoken in a run, as UTF-8.
+std::vector<std::string> spokenWords(const headless::Result& run);
+
+
+}  // namespace zomotest
