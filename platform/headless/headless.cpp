@@ -137,6 +137,7 @@ struct Session {
     bool idleStarted = false;
     bool speech = false;
     const std::function<void()>* onPresent = nullptr;
+    const std::function<bool()>* onInputWait = nullptr;
     std::uint64_t usedUpAtUs = 0;  // when the last step was taken
     Result* run = nullptr;
 };
@@ -214,6 +215,7 @@ Result runOnMachine(const Script& script, Options options, const std::function<v
     s.baseUs = options.startSeconds * 1000000;
     s.speech = options.speechPresent;
     s.onPresent = options.onPresent ? &options.onPresent : nullptr;
+    s.onInputWait = options.onInputWait ? &options.onInputWait : nullptr;
     s.run = &run;
     session = &s;
     machine::reset();
@@ -260,6 +262,9 @@ void present() {
 }
 
 void waitForInput(int timeoutMs) {
+    if (session->onInputWait && (*session->onInputWait)()) {
+        return;
+    }
     std::uint64_t limit = timeoutMs < 0 ? std::numeric_limits<std::uint64_t>::max()
                                         : session->nowUs + static_cast<std::uint64_t>(timeoutMs) * 1000;
     for (;;) {

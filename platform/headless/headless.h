@@ -110,6 +110,12 @@ struct Options {
     // Called each time the game shows the screen (before every delay, key
     // read and idle poll), to look at pictures that do not last.
     std::function<void()> onPresent;
+    // Called each time the game waits for input (a key read, or a poll that
+    // found no key), before the script is looked at: a test can check the
+    // game between keys, or play it by itself.  Returning true says it gave
+    // input (pressed a key or changed the key state on machine::keyboard()),
+    // and the game goes on without taking a step of the script.
+    std::function<bool()> onInputWait;
 };
 
 struct Result {
