@@ -97,6 +97,23 @@ public:
     std::vector<SecretRun> takeSecretRuns();
 
 private:
+    void print(std::uint16_t code, int width, std::uint8_t attribute, bool console,
+               const char* bytes, int length);
+    void feedText(unsigned char byte);
+    void feedConsole(unsigned char byte);
+    bool continueEscape(unsigned char byte);
+    void obeyCsi(unsigned char final);
+    void selectGraphicRendition(const int* values, int count);
+    bool nextRow(bool scrolls);
+    void lineFeed(bool scrolls);
+    void scrollUp();
+    void setCursor(int column, int row);
+    void setCell(int column, int row, const Cell& value);
+    void detach(int column, int row);
+    void erase(int row, int fromColumn, int toColumn);
+    void setFlag(bool& flag, bool value);
+    void recordSecret(const char* bytes, int length, int column, int row, bool continues);
+
     // implementation state (see text_console.cpp)
     Cell cells_[Columns * Rows];
     int column_ = 1;
@@ -107,10 +124,20 @@ private:
     bool functionRowShown_ = true;
     bool cursorShown_ = true;
     std::uint64_t generation_ = 0;
+    int savedColumn_ = 1;       // ESC[s / ESC[u
+    int savedRow_ = 1;
     std::string escape_;        // an escape sequence not yet complete
+    bool escapeTooLong_ = false;  // its parameters overflowed: drop it whole
     int textLead_ = -1;         // a Shift-JIS lead byte awaiting its trail (attributed)
     int consoleLead_ = -1;      // the same for console writes
     std::vector<SecretRun> secretRuns_;
+    std::size_t secretBytes_ = 0;  // total bytes held in secretRuns_
+    // Where the cursor stood after the last secret character of this write;
+    // a secret character written from exactly there extends its run.
+    bool secretRunOpen_ = false;
+    int secretColumn_ = 0;
+    int secretRow_ = 0;
+    bool secretPendingWrap_ = false;
 };
 
 }  // namespace pc98

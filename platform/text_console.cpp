@@ -1,0 +1,549 @@
+// The PC-98 text screen and console device.  See text_console.h.
+//
+// Both ways of writing share one cursor and one wrap rule: after a character
+// lands in column 80 the cursor stays there with a wrap pending, and only the
+// next printable character moves on to column 1 of the next row, so a full
+// line followed by CR LF gives a single line break.  Console writes scroll the
+// screen when they run off row 25; attributed writes drop what does not fit.
+
+#include "platform/text_console.h"
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+namespace pc98 {
+
+namespace {
+
+constexpr unsigned char Escape = 0x1B;
+
+// An escape sequence longer than this is malformed; it is consumed to its end
+// and then dropped without effect.
+constexpr std::size_t MaxEscapeBytes = 32;
+constexpr int MaxParameters = 16;
+constexpr int MaxParameterValue = 9999;
+
+// Hidden words are kept for a front end to take; without one taking them,
+// the oldest go first.
+constexpr std::size_t MaxSecretBytes = 4096;
+constexpr std::size_t MaxSecretRuns = 256;
+
+constexpr Cell BlankCell {};
+
+bool isLeadByte(unsigned byte) { return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC); }
+bool isTrailByte(unsigned byte) { return (byte >= 0x40 && byte <= 0x7E) || (byte >= 0x80 && byte <= 0xFC); }
+// NEC rows 9 to 11: double-byte codes drawn in a single cell.
+bool isHalfWidthDoubleByte(unsigned code) { return code >= 0x8540 && code <= 0x869E; }
+
+int clampInt(int value, int low, int high) { return std::min(std::max(value, low), high); }
+
+int index(int column, int row) { return (row - 1) * Columns + (column - 1); }
+
+}  // namespace
+
+TextConsole::TextConsole() { std::fill(std::begin(cells_), std::end(cells_), BlankCell); }
+
+// ---- primitives --------------------------------------------------------------
+
+void TextConsole::setCell(int column, int row, const Cell& value) {
+    Cell& target = cells_[index(column, row)];
+    if (!(target == value)) {
+        target = value;
+        ++generation_;
+    }
+}
+
+void TextConsole::setCursor(int column, int row) {
+    column = clampInt(column, 1, Columns);
+    row = clampInt(row, 1, Rows);
+    if (column != column_ || row != row_ || pendingWrap_) {
+        column_ = column;
+        row_ = row;
+        pendingWrap_ = false;
+        ++generation_;
+    }
+}
+
+void TextConsole::setFlag(bool& flag, bool value) {
+    if (flag != value) {
+        flag = value;
+        ++generation_;
+    }
+}
+
+// Before a cell is overwritten: if it is one half of a wide character, the
+// other half becomes a blank in its own attribute, so no half is left alone.
+void TextConsole::detach(int column, int row) {
+    const Cell& here = cells_[index(column, row)];
+    int partner = 0;
+    if (here.part == CellPart::WideLeft && column < Columns) {
+        partner = column + 1;
+        if (cells_[index(partner, row)].part != CellPart::WideRight) {
+            return;
+        }
+    } else if (here.part == CellPart::WideRight && column > 1) {
+        partner = column - 1;
+        if (cells_[index(partner, row)].part != CellPart::WideLeft) {
+            return;
+        }
+    } else {
+        return;
+    }
+    Cell blank = cells_[index(partner, row)];
+    blank.code = 0x20;
+    blank.part = CellPart::Single;
+    setCell(partner, row, blank);
+}
+
+void TextConsole::erase(int row, int fromColumn, int toColumn) {
+    if (fromColumn > toColumn) {
+        return;
+    }
+    detach(fromColumn, row);
+    detach(toColumn, row);
+    for (int column = fromColumn; column <= toColumn; ++column) {
+        setCell(column, row, BlankCell);
+    }
+}
+
+void TextConsole::scrollUp() {
+    std::memmove(cells_, cells_ + Columns, sizeof(Cell) * Columns * (Rows - 1));
+    std::fill(cells_ + Columns * (Rows - 1), cells_ + Columns * Rows, BlankCell);
+    secretRunOpen_ = false;
+    ++generation_;
+}
+
+// Column 1 of the next row.  On row 25 a console write scrolls the screen;
+// an attributed write cannot go on and reports false.
+bool TextConsole::nextRow(bool scrolls) {
+    if (row_ < Rows) {
+        setCursor(1, row_ + 1);
+        return true;
+    }
+    if (!scrolls) {
+        return false;
+    }
+    scrollUp();
+    setCursor(1, Rows);
+    return true;
+}
+
+void TextConsole::lineFeed(bool scrolls) {
+    if (row_ < Rows) {
+        setCursor(column_, row_ + 1);
+    } else {
+        if (scrolls) {
+            scrollUp();
+        }
+        setCursor(column_, row_);
+    }
+}
+
+// ---- characters --------------------------------------------------------------
+
+void TextConsole::print(std::uint16_t code, int width, std::uint8_t attribute, bool console,
+                        const char* bytes, int length) {
+    const bool secret = (attribute & AttrVisible) == 0;
+    const bool continuesRun = secret && secretRunOpen_ && secretColumn_ == column_ && secretRow_ == row_ &&
+                              secretPendingWrap_ == pendingWrap_;
+    if (pendingWrap_ || (width == 2 && column_ == Columns)) {
+        if (!nextRow(console)) {
+            // Past the last cell of the screen: nothing more fits.
+            pendingWrap_ = true;
+            return;
+        }
+    }
+    const int column = column_;
+    const int row = row_;
+    detach(column, row);
+    if (width == 2) {
+        detach(column + 1, row);
+        setCell(column, row, Cell {code, attribute, CellPart::WideLeft});
+        setCell(column + 1, row, Cell {code, attribute, CellPart::WideRight});
+    } else {
+        setCell(column, row, Cell {code, attribute, CellPart::Single});
+    }
+    if (column + width > Columns) {
+        setCursor(Columns, row);
+        pendingWrap_ = true;
+    } else {
+        setCursor(column + width, row);
+    }
+
+    if (secret) {
+        recordSecret(bytes, length, column, row, continuesRun);
+        secretRunOpen_ = true;
+        secretColumn_ = column_;
+        secretRow_ = row_;
+        secretPendingWrap_ = pendingWrap_;
+    } else {
+        secretRunOpen_ = false;
+    }
+}
+
+void TextConsole::recordSecret(const char* bytes, int length, int column, int row, bool continues) {
+    if (!continues || secretRuns_.empty()) {
+        secretRuns_.push_back(SecretRun {column, row, {}});
+    }
+    while (secretRuns_.size() > 1 &&
+           (secretRuns_.size() > MaxSecretRuns || secretBytes_ + length > MaxSecretBytes)) {
+        secretBytes_ -= secretRuns_.front().bytes.size();
+        secretRuns_.erase(secretRuns_.begin());
+    }
+    if (secretBytes_ + length > MaxSecretBytes) {
+        return;  // a single run this long: the rest of it is lost
+    }
+    secretRuns_.back().bytes.append(bytes, static_cast<std::size_t>(length));
+    secretBytes_ += static_cast<std::size_t>(length);
+}
+
+std::vector<SecretRun> TextConsole::takeSecretRuns() {
+    std::vector<SecretRun> runs = std::move(secretRuns_);
+    secretRuns_.clear();
+    secretBytes_ = 0;
+    secretRunOpen_ = false;
+    return runs;
+}
+
+// ---- attributed writes -------------------------------------------------------
+
+void TextConsole::setTextColour(int gameColour) {
+    textAttribute_ = static_cast<std::uint8_t>((textAttribute_ & AttrReverse) |
+                                               colourIndexOfGameColour(gameColour) << 5 | AttrVisible);
+}
+
+// The game passes 512 (reverse on, colour 0) and 15 (reverse off, colour 7):
+// bit 9 is the reverse flag and the low three bits the game's colour.
+void TextConsole::setTextAttribute(int value) {
+    const std::uint8_t reverse = (value & 0x200) != 0 ? AttrReverse : 0;
+    textAttribute_ = static_cast<std::uint8_t>(colourIndexOfGameColour(value & 7) << 5 | reverse | AttrVisible);
+}
+
+void TextConsole::feedText(unsigned char byte) {
+    if (textLead_ >= 0) {
+        const auto lead = static_cast<unsigned char>(textLead_);
+        textLead_ = -1;
+        if (isTrailByte(byte)) {
+            const auto code = static_cast<std::uint16_t>(lead << 8 | byte);
+            const char pair[2] = {static_cast<char>(lead), static_cast<char>(byte)};
+            print(code, isHalfWidthDoubleByte(code) ? 1 : 2, textAttribute_, false, pair, 2);
+            return;
+        }
+        // Not a trail byte: the lead stands alone, and this byte counts afresh.
+        const char alone = static_cast<char>(lead);
+        print(lead, 1, textAttribute_, false, &alone, 1);
+    }
+    if (byte == '\r') {
+        setCursor(1, row_);
+    } else if (byte == '\n') {
+        lineFeed(false);
+    } else if (isLeadByte(byte)) {
+        textLead_ = byte;
+    } else {
+        // Any other byte, control codes included, goes into text memory as it
+        // is, as a direct write to the screen does.
+        const char single = static_cast<char>(byte);
+        print(byte, 1, textAttribute_, false, &single, 1);
+    }
+}
+
+void TextConsole::writeText(const char* bytes, std::size_t length) {
+    if (bytes == nullptr) {
+        return;
+    }
+    secretRunOpen_ = false;
+    for (std::size_t i = 0; i < length; ++i) {
+        feedText(static_cast<unsigned char>(bytes[i]));
+    }
+}
+
+// ---- console writes ----------------------------------------------------------
+
+void TextConsole::writeConsole(const char* bytes, std::size_t length) {
+    if (bytes == nullptr) {
+        return;
+    }
+    secretRunOpen_ = false;
+    for (std::size_t i = 0; i < length; ++i) {
+        feedConsole(static_cast<unsigned char>(bytes[i]));
+    }
+}
+
+void TextConsole::feedConsole(unsigned char byte) {
+    if (!escape_.empty() && continueEscape(byte)) {
+        return;
+    }
+    if (consoleLead_ >= 0) {
+        const auto lead = static_cast<unsigned char>(consoleLead_);
+        consoleLead_ = -1;
+        if (isTrailByte(byte)) {
+            const auto code = static_cast<std::uint16_t>(lead << 8 | byte);
+            const char pair[2] = {static_cast<char>(lead), static_cast<char>(byte)};
+            print(code, isHalfWidthDoubleByte(code) ? 1 : 2, consoleAttribute_, true, pair, 2);
+            return;
+        }
+        const char alone = static_cast<char>(lead);
+        print(lead, 1, consoleAttribute_, true, &alone, 1);
+    }
+    switch (byte) {
+    case Escape:
+        escape_.assign(1, static_cast<char>(Escape));
+        escapeTooLong_ = false;
+        return;
+    case '\r':
+        setCursor(1, row_);
+        return;
+    case '\n':
+        lineFeed(true);
+        return;
+    case '\b':
+        setCursor(column_ - 1, row_);
+        return;
+    case '\t':
+        setCursor(std::min(((column_ - 1) / 8 + 1) * 8 + 1, Columns), row_);
+        return;
+    case 0x1A:
+        clear();
+        return;
+    default:
+        break;
+    }
+    if (byte < 0x20) {
+        return;  // BEL and the other control codes do nothing here
+    }
+    if (isLeadByte(byte)) {
+        consoleLead_ = byte;
+        return;
+    }
+    const char single = static_cast<char>(byte);
+    print(byte, 1, consoleAttribute_, true, &single, 1);
+}
+
+// One byte of an escape sequence in progress.  Returns false when the byte
+// ends the sequence without belonging to it (a control code, or a byte that
+// no sequence holds); the caller then treats it as ordinary output.
+bool TextConsole::continueEscape(unsigned char byte) {
+    if (byte < 0x20) {
+        escape_.clear();
+        return false;
+    }
+    if (escape_.size() == 1) {
+        if (byte == '[' || byte == '=' || byte == '(' || byte == ')') {
+            escape_.push_back(static_cast<char>(byte));
+            return true;
+        }
+        escape_.clear();
+        if (byte == '*') {
+            clear();
+        }
+        return true;  // any other ESC x pair is swallowed
+    }
+    if (escape_[1] == '(' || escape_[1] == ')') {
+        // ESC ( x, ESC ) x: character set choices (ESC ) 3 is the PC-98's
+        // graphic mode); the text screen keeps Shift-JIS, so they do nothing.
+        escape_.clear();
+        return true;
+    }
+    if (escape_[1] == '=') {
+        // ESC = row column, each as a byte 0x20 + (number - 1).
+        escape_.push_back(static_cast<char>(byte));
+        if (escape_.size() == 4) {
+            const int row = static_cast<unsigned char>(escape_[2]) - 0x1F;
+            const int column = static_cast<unsigned char>(escape_[3]) - 0x1F;
+            escape_.clear();
+            setCursor(column, row);
+        }
+        return true;
+    }
+    if (byte >= 0x40 && byte <= 0x7E) {
+        if (!escapeTooLong_) {
+            obeyCsi(byte);
+        }
+        escape_.clear();
+        return true;
+    }
+    if (byte <= 0x3F) {
+        if (escape_.size() < MaxEscapeBytes) {
+            escape_.push_back(static_cast<char>(byte));
+        } else {
+            escapeTooLong_ = true;
+        }
+        return true;
+    }
+    escape_.clear();
+    return false;
+}
+
+void TextConsole::obeyCsi(unsigned char final) {
+    // escape_ holds ESC '[' and the parameter bytes.
+    std::size_t position = 2;
+    bool private_ = false;
+    if (position < escape_.size() && escape_[position] == '>') {
+        private_ = true;
+        ++position;
+    }
+    int values[MaxParameters] = {};
+    int count = 1;
+    for (; position < escape_.size(); ++position) {
+        const char c = escape_[position];
+        if (c >= '0' && c <= '9') {
+            int& value = values[count - 1];
+            value = std::min(value * 10 + (c - '0'), MaxParameterValue);
+        } else if (c == ';') {
+            if (count < MaxParameters) {
+                ++count;
+            }
+        } else {
+            return;  // intermediate bytes or other markers: not a sequence we know
+        }
+    }
+    auto atLeastOne = [](int value) { return value == 0 ? 1 : value; };
+
+    if (private_) {
+        if (count != 1 || (final != 'h' && final != 'l')) {
+            return;
+        }
+        const bool hide = final == 'h';
+        if (values[0] == 1) {
+            setFlag(functionRowShown_, !hide);
+        } else if (values[0] == 5) {
+            setFlag(cursorShown_, !hide);
+        }
+        return;
+    }
+
+    switch (final) {
+    case 'H':
+    case 'f':
+        setCursor(atLeastOne(values[1]), atLeastOne(values[0]));
+        break;
+    case 'A':
+        setCursor(column_, row_ - atLeastOne(values[0]));
+        break;
+    case 'B':
+        setCursor(column_, row_ + atLeastOne(values[0]));
+        break;
+    case 'C':
+        setCursor(column_ + atLeastOne(values[0]), row_);
+        break;
+    case 'D':
+        setCursor(column_ - atLeastOne(values[0]), row_);
+        break;
+    case 'K':
+        if (values[0] == 0) {
+            erase(row_, column_, Columns);
+        } else if (values[0] == 1) {
+            erase(row_, 1, column_);
+        } else if (values[0] == 2) {
+            erase(row_, 1, Columns);
+        }
+        break;
+    case 'J':
+        if (values[0] == 0) {
+            erase(row_, column_, Columns);
+            for (int row = row_ + 1; row <= Rows; ++row) {
+                erase(row, 1, Columns);
+            }
+        } else if (values[0] == 1) {
+            for (int row = 1; row < row_; ++row) {
+                erase(row, 1, Columns);
+            }
+            erase(row_, 1, column_);
+        } else if (values[0] == 2) {
+            clear();
+        }
+        break;
+    case 's':
+        savedColumn_ = column_;
+        savedRow_ = row_;
+        break;
+    case 'u':
+        setCursor(savedColumn_, savedRow_);
+        break;
+    case 'm':
+        selectGraphicRendition(values, count);
+        break;
+    default:
+        break;  // unknown sequences, ESC[0k among them, do nothing
+    }
+}
+
+// The PC-98 console's SGR is absolute: every ESC[...m starts again from the
+// normal attribute and applies its parameters in order.
+void TextConsole::selectGraphicRendition(const int* values, int count) {
+    // Colour index (bits 5-7) of the codes 17-23 and of 30-37 / 40-47.
+    constexpr std::uint8_t codes17[7] = {2, 1, 3, 4, 6, 5, 7};
+    constexpr std::uint8_t codes30[8] = {0, 2, 4, 6, 1, 3, 5, 7};
+    auto withColour = [](std::uint8_t attribute, int colour) {
+        return static_cast<std::uint8_t>((attribute & 0x1F) | colour << 5);
+    };
+
+    std::uint8_t attribute = AttrNormal;
+    for (int i = 0; i < count; ++i) {
+        const int value = values[i];
+        if (value == 0) {
+            attribute = AttrNormal;
+        } else if (value == 4) {
+            attribute |= AttrUnderline;
+        } else if (value == 5) {
+            attribute |= AttrBlink;
+        } else if (value == 7) {
+            attribute |= AttrReverse;
+        } else if (value == 8 || value == 16) {
+            attribute &= static_cast<std::uint8_t>(~AttrVisible);
+        } else if (value >= 17 && value <= 23) {
+            attribute = withColour(attribute, codes17[value - 17]);
+        } else if (value >= 30 && value <= 37) {
+            attribute = withColour(attribute, codes30[value - 30]);
+        } else if (value >= 40 && value <= 47) {
+            attribute = static_cast<std::uint8_t>(withColour(attribute, codes30[value - 40]) | AttrReverse);
+        }
+        // 1 (bold) and anything else: no effect on the PC-98
+    }
+    consoleAttribute_ = attribute;
+}
+
+// ---- whole screen ------------------------------------------------------------
+
+void TextConsole::clear() {
+    std::fill(std::begin(cells_), std::end(cells_), BlankCell);
+    column_ = 1;
+    row_ = 1;
+    pendingWrap_ = false;
+    secretRunOpen_ = false;
+    ++generation_;
+}
+
+void TextConsole::moveCursor(int column, int row) { setCursor(column, row); }
+
+const Cell& TextConsole::cell(int column, int row) const {
+    if (column < 1 || column > Columns || row < 1 || row > Rows) {
+        return BlankCell;
+    }
+    return cells_[index(column, row)];
+}
+
+void TextConsole::save(std::uint8_t* buffer) const {
+    if (buffer != nullptr) {
+        std::memcpy(buffer, cells_, sizeof cells_);
+    }
+}
+
+void TextConsole::restore(const std::uint8_t* buffer) {
+    if (buffer == nullptr) {
+        return;
+    }
+    std::memcpy(cells_, buffer, sizeof cells_);
+    // A buffer that never came from save() may hold any bytes; keep the part
+    // of every cell one of the three known values.
+    for (Cell& c : cells_) {
+        if (static_cast<std::uint8_t>(c.part) > static_cast<std::uint8_t>(CellPart::WideRight)) {
+            c.part = CellPart::Single;
+        }
+    }
+    secretRunOpen_ = false;
+    ++generation_;
+}
+
+}  // namespace pc98
