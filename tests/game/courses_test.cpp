@@ -1,0 +1,168 @@
+// The five courses: start tables, start pictures, and the box around them.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "app/game_state.h"
+#include "platform/headless/screen_dump.h"
+#include "puzzle/selection.h"
+#include "support.h"
+
+using namespace zomotest;
+using headless::Result;
+using headless::Script;
+namespace keys = headless::keys;
+
+namespace {
+
+// The five invariants every position keeps.
+void expectInvariants(const PieceCode* cells) {
+    int empty = 0;
+    int daughters = 0;
+    for (int a = 1; a <= 20; ++a) {
+        PieceCode c = cells[a];
+        if (c == PieceEmpty) ++empty;
+        if (c == 1 || c == 3 || c == 5 || c == 7) {
+            ASSERT_LE(a + 4, 20);
+            EXPECT_EQ(cells[a + 4], c + 1) << "vertical at " << a;
+        }
+        if (c == 11 || c == 13 || c == 15 || c == 17 || c == 41) {
+            EXPECT_NE(a % 4, 0) << "horizontal at " << a;
+            EXPECT_EQ(cells[a + 1], c + 1) << "horizontal at " << a;
+        }
+        if (c == PieceDaughterTopLeft) {
+            ++daughters;
+            EXPECT_NE(a % 4, 0);
+            EXPECT_EQ(cells[a + 1], 32);
+            EXPECT_EQ(cells[a + 4], 33);
+            EXPECT_EQ(cells[a + 5], 34);
+        }
+    }
+    EXPECT_EQ(empty, 2);
+    EXPECT_EQ(daughters, 1);
+}
+
+struct PieceLook {
+    const char* label;
+    int fillColour;  // PC-98 colour index
+    int nameColumn;  // offset of the name from the area's top-left corner
+    int nameRow;
+};
+
+PieceLook lookOf(PieceCode anchor) {
+    switch (anchor) {
+    case 1: return {"父親"_sj, 1, 2, 3};
+    case 11: return {"父親"_sj, 1, 6, 1};
+    case 3: return {"母親"_sj, 2, 2, 3};
+    case 13: return {"母親"_sj, 2, 6, 1};
+    case 5: return {"下女"_sj, 3, 2, 3};
+    case 15: return {"下女"_sj, 3, 6, 1};
+    case 7: return {"下男"_sj, 5, 2, 3};
+    case 17: return {"下男"_sj, 5, 6, 1};
+    case 9: return {"小僧"_sj, 4, 2, 1};
+    case 41: return {"番頭"_sj, 6, 6, 1};
+    default: return {" 娘 "_sj, 7, 6, 3};
+    }
+}
+
+class Course : public testing::TestWithParam<int> {};
+
+}  // namespace
+
+TEST_P(Course, StartTableAndPictureAgree) {
+    int course = GetParam();
+    Result run = headless::play({std::to_string(course)}, Script().stop());
+    ASSERT_EQ(run.end, Result::End::Stopped);
+    for (int cell = 1; cell <= 20; ++cell) {
+        EXPECT_EQ(cellTable[cell], courseStartTables[course - 1][cell - 1]) << "cell " << cell;
+    }
+    expectInvariants(cellTable);
+    EXPECT_EQ(cellTable[2], PieceDaughterTopLeft);
+    EXPECT_EQ(cellTable[18], PieceEmpty);
+    EXPECT_EQ(cellTable[19], PieceEmpty);
+    EXPECT_EQ(bytesAt(6, 3, 12), "チャレンジ"_sj + std::string(1, '\x82') + static_cast<char>(0x4F + course));
+
+    // Every cell shows the piece the table holds there: its anchor's frame
+    // corner in yellow reverse video, its name where the name belongs.
+    for (int cell = 1; cell <= 20; ++cell) {
+        int anchor = anchorOf(cell);
+        ScreenPlace corner = cellPosition(anchor);
+        if (cellTable[cell] == PieceEmpty) {
+            ScreenPlace p = cellPosition(cell);
+            EXPECT_EQ(bytesAt(p.column, p.row, 8), "        ") << "empty cell " << cell;
+            continue;
+        }
+        ASSERT_EQ(cellAt(corner.column, corner.row).code, 0x86AE) << "cell " << cell;
+        EXPECT_EQ(colourAt(corner.column, corner.row), 6);
+        EXPECT_TRUE(reversedAt(corner.column, corner.row));
+        PieceLook look = lookOf(cellTable[anchor]);
+        int nameColumn = corner.column + look.nameColumn;
+        int nameRow = corner.row + look.nameRow;
+        EXPECT_EQ(bytesAt(nameColumn, nameRow, 4), look.label) << "cell " << cell;
+        EXPECT_EQ(colourAt(nameColumn, nameRow), 7);
+        EXPECT_FALSE(reversedAt(nameColumn, nameRow));
+        // The fill, on an interior row the name does not cross.
+        EXPECT_EQ(colourAt(corner.column + 2, corner.row + 2), look.fillColour) << "cell " << cell;
+        EXPECT_TRUE(reversedAt(corner.column + 2, corner.row + 2));
+        // Picking any of its cells names it, as the picture labels it.
+        EXPECT_STREQ(pieceName(cellTable[cell]), pieceName(cellTable[anchor]));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(AllCourses, Course, testing::Range(1, 6));
+
+TEST(Courses, DrawingOneOverAnotherLeavesExactlyTheNewOne) {
+    // Course 1 is on show, then 3 is chosen in course selection; the box and
+    // the title then equal course 3 drawn on an empty box.
+    auto boxArea = [] {
+        std::vector<pc98::Cell> cells;
+        for (int row = 3; row <= 24; ++row) {
+            for (int column = 1; column <= 58; ++column) cells.push_back(cellAt(column, row));
+        }
+        return cells;
+    };
+    headless::play({}, Script().text("3").stop());
+    std::vector<pc98::Cell> over = boxArea();
+    std::vector<PieceCode> table(cellTable + 1, cellTable + 21);
+    headless::play({"3"}, Script().stop());
+    EXPECT_EQ(std::vector<PieceCode>(cellTable + 1, cellTable + 21), table);
+    EXPECT_TRUE(over == boxArea());
+}
+
+TEST(ScreenLayout, StartUpScreenMatchesItsGoldenDump) {
+    headless::play({}, Script().stop());
+    std::string dump = pc98::dumpText(machine::console()) + "\n" + pc98::dumpAttributes(machine::console());
+    std::string path = std::string(ZOMO_GOLDEN_DIR) + "/start-up.txt";
+    std::ifstream in(path);
+    if (!in) {
+        std::ofstream(path) << dump;
+        GTEST_SKIP() << "wrote " << path << "; check it and commit it";
+    }
+    std::stringstream golden;
+    golden << in.rdbuf();
+    EXPECT_EQ(dump, golden.str());
+}
+
+TEST(ScreenLayout, BannerBoxAndExitStandWhereTheyBelong) {
+    headless::play({}, Script().stop());
+    // The banner: 72 columns of cyan on row 1.
+    EXPECT_EQ(bytesAt(1, 1, 29), "  ゲーム ゾモラキ  (ZOMO.EXE)"_sj);
+    for (int c = 1; c <= 72; ++c) EXPECT_EQ(colourAt(c, 1), 5) << "column " << c;
+    EXPECT_EQ(cellAt(73, 1).code, ' ');
+    EXPECT_EQ(rowBytes(2), "");
+    // The box: corners, sides, and the opening of columns 33-48 in row 24.
+    EXPECT_EQ(cellAt(23, 3).code, 0x86AE);
+    EXPECT_EQ(cellAt(57, 3).code, 0x86B2);
+    EXPECT_EQ(cellAt(23, 24).code, 0x86B6);
+    EXPECT_EQ(cellAt(57, 24).code, 0x86BA);
+    for (int row = 4; row <= 23; ++row) {
+        EXPECT_EQ(cellAt(23, row).code, 0x86A4);
+        EXPECT_EQ(cellAt(57, row).code, 0x86A4);
+    }
+    EXPECT_EQ(bytesAt(33, 24, 16), std::string(16, ' '));
+    EXPECT_EQ(cellAt(31, 24).code, 0x86A2);
+    EXPECT_EQ(cellAt(49, 24).code, 0x86A2);
+    EXPECT_FALSE(reversedAt(23, 3));
+    EXPECT_EQ(colourAt(23, 3), 7);
+}
