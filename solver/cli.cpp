@@ -1,0 +1,187 @@
+#include "solver/cli.h"
+
+#include <ostream>
+
+namespace solver::cli {
+
+namespace {
+
+constexpr const char* program = "zomo-solve";
+
+bool isDigits(const std::string& word) {
+    if (word.empty()) return false;
+    for (char c : word) {
+        if (c < '0' || c > '9') return false;
+    }
+    return true;
+}
+
+std::string lower(std::string word) {
+    for (char& c : word) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return word;
+}
+
+// -1 when the word names no layout.
+int layoutNamed(const std::string& word) {
+    std::string w = lower(word);
+    if (w == "desktop") return 0;
+    if (w == "f5") return 1;
+    if (w == "f6") return 2;
+    return -1;
+}
+
+Parsed failure(std::string message) {
+    Parsed p;
+    p.error = std::string(program) + ": " + message;
+    return p;
+}
+
+const char* arrow(Direction direction) {
+    switch (direction) {
+    case DirectionRight: return "→";
+    case DirectionLeft: return "←";
+    case DirectionUp: return "↑";
+    default: return "↓";
+    }
+}
+
+char letter(Direction direction) {
+    switch (direction) {
+    case DirectionRight: return 'R';
+    case DirectionLeft: return 'L';
+    case DirectionUp: return 'U';
+    default: return 'D';
+    }
+}
+
+}  // namespace
+
+const char* const usage =
+    "usage: zomo-solve [COURSE] [--keys desktop|f5|f6]\n"
+    "Prints the fewest one-cell slides that win each course (or COURSE, 1 to 5):\n"
+    "the course number, the number of moves and the solution.  A move is the\n"
+    "anchor cell of the piece before the slide (1..20, row by row from the top\n"
+    "left; a piece's anchor is its top-left cell) and R, L, U or D for right,\n"
+    "left, up or down.  With --keys the solution is written as the keys to press\n"
+    "in that key layout: a piece's cell key whenever the moving piece changes,\n"
+    "then an arrow key for each slide.\n";
+
+Parsed parseArguments(const std::vector<std::string>& arguments) {
+    Parsed parsed;
+    Request& request = parsed.request;
+    bool courseGiven = false;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& word = arguments[i];
+        if (word == "-h" || word == "--help") {
+            request.help = true;
+            continue;
+        }
+        if (word == "--keys" || word.rfind("--keys=", 0) == 0) {
+            std::string layout;
+            if (word == "--keys") {
+                if (i + 1 >= arguments.size()) {
+                    return failure("--keys needs a layout: desktop, f5 or f6");
+                }
+                layout = arguments[++i];
+            } else {
+                layout = word.substr(7);
+            }
+            int n = layoutNamed(layout);
+            if (n < 0) {
+                return failure("unknown layout '" + layout + "' for --keys: desktop, f5 or f6");
+            }
+            request.output = Output::Keys;
+            request.layout = n;
+            continue;
+        }
+        if (word.size() > 1 && word[0] == '-') {
+            return failure("unknown option '" + word + "'");
+        }
+        if (!isDigits(word)) {
+            return failure("'" + word + "' is not a course number (1 to 5)");
+        }
+        if (word.size() > 2 || std::stoi(word) < 1 || std::stoi(word) > CourseCount) {
+            return failure("there is no course " + word + ": the courses are 1 to 5");
+        }
+        if (courseGiven) {
+            return failure("one course at most, but '" + word + "' is a second one");
+        }
+        courseGiven = true;
+        request.courses.push_back(std::stoi(word));
+    }
+    if (!courseGiven) {
+        for (int course = 1; course <= CourseCount; ++course) request.courses.push_back(course);
+    }
+    parsed.ok = true;
+    return parsed;
+}
+
+std::string moveNotation(const std::vector<Move>& moves) {
+    std::string out;
+    for (const Move& m : moves) {
+        if (!out.empty()) out += ' ';
+        out += std::to_string(m.anchor);
+        out += letter(m.direction);
+    }
+    return out;
+}
+
+std::string cellKeyName(int cell, int layout) {
+    // The desktop layout's cells are the 20 keys of the numeric pad.
+    static const char* const pad[20] = {
+        "HOME", "HELP", "-", "/", "7", "8", "9", "*", "4", "5",
+        "6", "+", "1", "2", "3", "=", "0", ",", ".", "RETURN",
+    };
+    // The notebook block: a row of function keys over four rows of the main
+    // keyboard.
+    static const char* const notebook[16] = {
+        "7", "8", "9", "0", "U", "I", "O", "P", "J", "K", "L", ";", "M", ",", ".", "/",
+    };
+    if (layout == 0) return pad[cell - 1];
+    if (cell <= 4) return "F" + std::to_string((layout == 1 ? 5 : 6) + cell - 1);
+    return notebook[cell - 5];
+}
+
+std::string keysToPress(const std::vector<Move>& moves, int layout) {
+    std::string out;
+    auto add = [&out](const std::string& key) {
+        if (!out.empty()) out += ' ';
+        out += key;
+    };
+    int picked = 0;  // where the picked piece's anchor stands now
+    for (const Move& m : moves) {
+        if (m.anchor != picked) add(cellKeyName(m.anchor, layout));
+        add(arrow(m.direction));
+        picked = m.anchor + anchorStep[m.direction];
+    }
+    return out;
+}
+
+int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
+    Parsed parsed = parseArguments(arguments);
+    if (!parsed.ok) {
+        err << parsed.error << "\n";
+        return 2;
+    }
+    const Request& request = parsed.request;
+    if (request.help) {
+        out << usage;
+        return 0;
+    }
+    for (int course : request.courses) {
+        Solution solution = solveCourse(course);
+        if (!solution.found) {
+            err << program << ": course " << course << " cannot be won\n";
+            return 1;
+        }
+        out << course << ' ' << solution.moves.size() << ' '
+            << (request.output == Output::Keys ? keysToPress(solution.moves, request.layout)
+                                               : moveNotation(solution.moves))
+            << "\n";
+    }
+    return 0;
+}
+
+}  // namespace solver::cli
