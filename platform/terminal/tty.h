@@ -1,0 +1,59 @@
+// The terminal taken over for the game and given back on every way out.
+//
+// Taking over: raw mode, the alternate screen, the cursor hidden, the keypad
+// in application mode (so its keys can be told from the main keys), line
+// wrap off, and the kitty keyboard query.  Giving back: the kitty flags
+// popped, modifyOtherKeys reset, the keypad, wrap, colours and cursor as
+// they were, the alternate screen left, the saved terminal settings put back.
+//
+// Signals: SIGTERM, SIGHUP, SIGINT, SIGQUIT and the crash signals give the
+// terminal back and then take their default action; SIGTSTP gives it back
+// and stops, SIGCONT takes it again and asks for a full repaint; SIGWINCH
+// asks for a look at the size.  The handlers only write, set the terminal
+// attributes, change signal dispositions and raise: all async-signal-safe.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace term::tty {
+
+// Takes the terminal over; false when there is no terminal.  The kitty
+// keyboard query is sent; its answer comes in with the keys.
+bool takeOver();
+// Gives the terminal back (the normal way out); safe to call twice.
+void giveBack();
+bool taken();
+
+// Whether the terminal is the Linux console (its shift state can be polled).
+bool linuxConsole();
+// The Linux console's shift state: SHIFT, CTRL, ALT held.
+bool pollShiftState(bool& shift, bool& ctrl, bool& alt);
+
+// The protocols switched on once the terminal has said what it speaks; the
+// strings for taking over again and giving back follow them.
+void pushKittyFlags(int flags);
+void enableModifyOtherKeys();
+
+// Writes everything, with the terminating signals held back meanwhile so
+// that no sequence is cut in two by the restore string.
+void writeAll(const char* bytes, std::size_t length);
+
+// The terminal's size; 80 x 25 when it does not say.
+void size(int& columns, int& rows);
+
+// Waits until input can be read or the monotonic clock reaches deadlineUs
+// (UINT64_MAX: no deadline), and reads what there is.  Returns the bytes
+// read (0 for none); a signal that asks for attention also ends the wait.
+// The terminal gone (hang-up) ends the process.
+std::size_t waitAndRead(std::uint64_t deadlineUs, char* buffer, std::size_t capacity);
+
+// Set by the signal handlers, cleared by these.
+bool takeResized();
+bool takeRepaint();
+// Whether either is set, without clearing it.
+bool attentionWanted();
+
+std::uint64_t monotonicUs();
+
+}  // namespace term::tty
