@@ -56,6 +56,16 @@ std::string rowText(int row) {
     return line;
 }
 
+std::string fullWidth(int value) {
+    std::string out;
+    for (char c : std::to_string(value)) {
+        if (c < '0' || c > '9') continue;
+        out += '\x82';
+        out += static_cast<char>(0x4F + (c - '0'));
+    }
+    return out;
+}
+
 std::string utf8(const std::string& sjis) {
     std::string out;
     for (std::size_t i = 0; i < sjis.size(); ++i) {
@@ -146,6 +156,40 @@ std::vector<std::string> spokenWords(const headless::Result& run) {
     std::vector<std::string> out;
     for (const std::string& w : run.words) out.push_back(utf8(w));
     return out;
+}
+
+std::vector<std::string> tunesHeard(const headless::Result& run) {
+    std::vector<std::string> tunes;
+    std::string log = tuneLog(run);
+    std::size_t begin = 0;
+    while (begin < log.size()) {
+        std::size_t end = log.find('-', begin);
+        if (end == std::string::npos) {
+            tunes.push_back(log.substr(begin));  // a tune still sounding
+            break;
+        }
+        tunes.push_back(log.substr(begin, end + 1 - begin));
+        begin = end + 2;
+    }
+    return tunes;
+}
+
+std::vector<std::string> takeHiddenTexts() {
+    std::vector<std::string> out;
+    for (const pc98::SecretRun& r : machine::console().takeSecretRuns()) {
+        std::string place;
+        if (r.column != 1 || r.row != 2) {
+            place = "(" + std::to_string(r.column) + "," + std::to_string(r.row) + ") ";
+        }
+        out.push_back(place + utf8(r.bytes));
+    }
+    return out;
+}
+
+headless::Options withSpeechDriver() {
+    headless::Options options;
+    options.speechPresent = true;
+    return options;
 }
 
 }  // namespace zomotest

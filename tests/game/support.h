@@ -24,6 +24,9 @@ std::string bytesAt(int column, int row, int width);
 // The whole row's bytes, trailing blanks trimmed.
 std::string rowBytes(int row);
 
+// A number in full-width digits, as Shift-JIS.
+std::string fullWidth(int value);
+
 // A Shift-JIS text as UTF-8, for comparing words and texts.
 std::string utf8(const std::string& sjis);
 
@@ -54,5 +57,17 @@ std::string expectedTune(std::initializer_list<std::pair<unsigned, unsigned>> st
 // Words spoken in a run, as UTF-8.
 std::vector<std::string> spokenWords(const headless::Result& run);
 
+
+// The tunes of a run, each as tuneLog writes it and ending with its
+// silence ("... 2000/0 -"), in the order they were played.
+std::vector<std::string> tunesHeard(const headless::Result& run);
+
+// The hidden texts written since the last call (or the run's start): the
+// secret runs the console recorded, as UTF-8.  A run that began anywhere but
+// column 1 of row 2 carries its place in front: "(c,r) text".
+std::vector<std::string> takeHiddenTexts();
+
+// Options for a run with the speech driver loaded.
+headless::Options withSpeechDriver();
 
 }  // namespace zomotest
