@@ -1,5 +1,4 @@
 // The entry point and the one way out.
-#include <climits>
 #include <cstdlib>
 
 #include "app/game_flow.h"
