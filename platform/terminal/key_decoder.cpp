@@ -452,10 +452,7 @@ void KeyDecoder::ctrlCombination(std::uint64_t nowUs) {
         return;  // CTRL is reported as pressed and released
     }
     bool repeating = ctrlSeen_ && nowUs - lastCtrlUs_ < CtrlRepeatGapUs;
-    std::uint64_t until = nowUs + (repeating ? CtrlRepeatHoldUs : CtrlFirstHoldUs);
-    if (!ctrlHeld_ || until > ctrlUntilUs_) {
-        ctrlUntilUs_ = until;
-    }
+    ctrlUntilUs_ = nowUs + (repeating ? CtrlRepeatHoldUs : CtrlFirstHoldUs);
     ctrlHeld_ = true;
     ctrlSeen_ = true;
     lastCtrlUs_ = nowUs;
