@@ -1,0 +1,170 @@
+// The SDL back end in this process, played the way the game's services play
+// tunes (a timeline of absolute deadlines), through SDL's disk driver or no
+// device at all.
+#include <gtest/gtest.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "audio_measure.h"
+#include "platform/beeper.h"
+#include "platform/host.h"
+
+namespace host {
+std::uint64_t monotonicUs() {
+    timespec t {};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<std::uint64_t>(t.tv_sec) * 1000000 + t.tv_nsec / 1000;
+}
+}  // namespace host
+
+namespace {
+
+// The services' timeline: each delay ends exactly its length after the one
+// before, unless the player has been away longer than the speaker can wait.
+class TunePlayer {
+public:
+    struct Step {
+        unsigned hz;
+        unsigned ms;
+    };
+
+    void play(const std::vector<Step>& steps, int repeats = 1) {
+        for (int r = 0; r < repeats; ++r) {
+            for (const Step& s : steps) {
+                host::beeperChange(true, pc98::beeperCounter(s.hz), now());
+                delay(s.ms);
+            }
+        }
+        host::beeperChange(true, pc98::beeperCounter(2000), now());
+        host::beeperChange(false, pc98::beeperCounter(2000), now());
+    }
+
+    void pause(unsigned ms) { delay(ms); }
+
+private:
+    std::uint64_t now() {
+        std::uint64_t clock = host::monotonicUs();
+        if (timeline_ + host::BeeperAnchorSlackUs < clock) {
+            timeline_ = clock;
+        }
+        return timeline_;
+    }
+
+    void delay(unsigned ms) {
+        timeline_ = now() + ms * 1000ull;
+        timespec t {static_cast<time_t>(timeline_ / 1000000), static_cast<long>(timeline_ % 1000000 * 1000)};
+        while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &t, nullptr) != 0) {
+        }
+    }
+
+    std::uint64_t timeline_ = 0;
+};
+
+std::vector<TunePlayer::Step> sweep() {
+    std::vector<TunePlayer::Step> steps;
+    for (unsigned hz = 500; hz <= 1500; hz += 2) {
+        steps.push_back({hz, 2});
+    }
+    return steps;
+}
+
+// Everything the back end writes to stderr while it runs (the terminal).
+class StderrCapture {
+public:
+    StderrCapture() {
+        std::fflush(stderr);
+        saved_ = dup(2);
+        file_ = std::tmpfile();
+        dup2(fileno(file_), 2);
+    }
+    std::string finish() {
+        std::fflush(stderr);
+        dup2(saved_, 2);
+        close(saved_);
+        std::string text;
+        std::rewind(file_);
+        for (int c; (c = std::fgetc(file_)) != EOF;) {
+            text += static_cast<char>(c);
+        }
+        std::fclose(file_);
+        return text;
+    }
+
+private:
+    int saved_ = -1;
+    std::FILE* file_ = nullptr;
+};
+
+TEST(SdlSound, DiskDriverRecordsEveryTuneToTheSample) {
+    std::string path = testing::TempDir() + "zomo_sdl_sound_test.raw";
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", path.c_str(), 1);
+    StderrCapture stderrText;
+    host::startSound();
+    TunePlayer player;
+    player.pause(100);
+    player.play({{750, 2}, {1000, 2}}, 40);  // the error alarm
+    player.pause(150);
+    player.play({{1750, 80}, {1400, 180}});  // confirm
+    player.pause(150);
+    player.play(sweep());                     // the quit dialog's sweep
+    player.pause(50);
+    player.play({{712, 80}, {950, 80}, {1425, 80}, {1900, 80}});  // farewell, then drain at once
+    host::beeperDrain();
+    EXPECT_EQ(stderrText.finish(), "");
+    unsetenv("SDL_AUDIODRIVER");
+    unsetenv("SDL_DISKAUDIOFILE");
+
+    std::vector<std::int16_t> samples = audiotest::readRaw(path);
+    std::vector<audiotest::Segment> tunes = audiotest::soundSegments(samples);
+    ASSERT_EQ(tunes.size(), 4u);
+    EXPECT_EQ(tunes[0].length, 7680u);
+    EXPECT_EQ(tunes[1].length, 12480u);
+    EXPECT_EQ(tunes[2].length, 48096u);
+    EXPECT_EQ(tunes[3].length, 15360u);  // heard to its end before the device closed
+    EXPECT_NEAR(audiotest::crossingFrequency(samples, tunes[0].start, tunes[0].length), 875.2, 3.0);
+    EXPECT_NEAR(audiotest::crossingFrequency(samples, tunes[1].start, 3840), 1750.4, 2.0);
+    EXPECT_NEAR(audiotest::crossingFrequency(samples, tunes[1].start + 3840, 8640), 1400.3, 2.0);
+    EXPECT_NEAR(audiotest::crossingFrequency(samples, tunes[2].start, tunes[2].length), 1000.0, 2.0);
+    EXPECT_NEAR(audiotest::crossingFrequency(samples, tunes[2].start, 480), 504.0, 5.0);
+    EXPECT_NEAR(audiotest::crossingFrequency(samples, tunes[2].start + 48096 - 480, 480), 1496.0, 10.0);
+    std::remove(path.c_str());
+}
+
+// No device (no sound card, no server, a device name that is not there): the
+// game goes on silently and nothing about it reaches the terminal.
+TEST(SdlSound, WithoutADeviceNothingIsSaid) {
+    struct Case {
+        const char* driver;
+        const char* device;
+    } cases[] = {{"alsa", "zomo_no_such_device"}, {"no_such_driver", nullptr}};
+    for (const Case& c : cases) {
+        setenv("SDL_AUDIODRIVER", c.driver, 1);
+        if (c.device != nullptr) {
+            setenv("AUDIODEV", c.device, 1);
+        }
+        StderrCapture stderrText;
+        host::startSound();
+        TunePlayer player;
+        player.play({{6000, 10}});
+        host::beeperDrain();
+        EXPECT_EQ(stderrText.finish(), "") << c.driver;
+        unsetenv("SDL_AUDIODRIVER");
+        unsetenv("AUDIODEV");
+    }
+}
+
+TEST(SdlSound, DrainWithNothingScheduledReturns) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    host::startSound();
+    host::beeperDrain();
+    host::beeperDrain();  // after the device has closed
+    unsetenv("SDL_AUDIODRIVER");
+}
+
+}  // namespace
