@@ -63,8 +63,8 @@ std::vector<KeyCase> inLayout(int layout, std::vector<KeyCase> cases) {
 // Course 1 offers one slide for each direction once the right piece is
 // picked: the picking keys, and where the piece's anchor ends up.
 struct SlideSetUp {
-    std::vector<int> cells;       // picked, in order, each followed by the slide in `before`
-    std::vector<Key> before;      // slides made before the key under test
+    std::vector<int> cells;       // cells picked first
+    std::vector<Key> before;      // then these slides, before the key under test
     int anchorAfter;
     int movesAfter;
 };
