@@ -219,6 +219,7 @@ Result runOnMachine(const Script& script, Options options, const std::function<v
     s.run = &run;
     session = &s;
     machine::reset();
+    if (options.beforeStart) options.beforeStart();
     try {
         body();
         run.end = Result::End::Returned;

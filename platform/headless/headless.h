@@ -110,6 +110,9 @@ struct Options {
     // Called each time the game shows the screen (before every delay, key
     // read and idle poll), to look at pictures that do not last.
     std::function<void()> onPresent;
+    // Called once the machine is reset and before the game starts: the
+    // machine as the user left it (their own function keys, say).
+    std::function<void()> beforeStart;
     // Called each time the game waits for input (a key read, or a poll that
     // found no key), before the script is looked at: a test can check the
     // game between keys, or play it by itself.  Returning true says it gave

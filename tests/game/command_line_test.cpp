@@ -80,8 +80,18 @@ INSTANTIATE_TEST_SUITE_P(
         StartCase {{"1", "F6"}, true, 1, 0}));
 
 TEST(ShutDown, QuittingGivesEverythingBackAndExitsWithOne) {
+    // The user has a set of their own: F1 types a command line, HELP a word.
     pc98::Keyboard fresh;
-    Result run = headless::play({"2"}, Script().key(keys::Esc).key(keys::Return));
+    const std::uint8_t f1[] = {0xFE, ' ', 'D', 'I', 'R', ' ', 'd', 'i', 'r', '\r', 0};
+    const std::uint8_t help[] = {'h', 'e', 'l', 'p', 0};
+    fresh.setDefinition(1, f1);
+    fresh.setDefinition(30, help);
+    headless::Options options;
+    options.beforeStart = [&] {
+        machine::keyboard().setDefinition(1, f1);
+        machine::keyboard().setDefinition(30, help);
+    };
+    Result run = headless::play({"2"}, Script().key(keys::Esc).key(keys::Return), options);
     ASSERT_EQ(run.end, Result::End::Exited);
     EXPECT_EQ(run.exitCode, 1);
     // The user's function keys, the function-key row and the cursor are back,
