@@ -1,0 +1,101 @@
+#include "session.h"
+
+namespace term {
+
+Session::Session(pc98::TextConsole& console, pc98::Keyboard& keyboard, DecoderOptions options, ColourMode colours)
+    : console_(console), keyboard_(keyboard), options_(options), decoder_(options), renderer_(colours) {}
+
+bool Session::apply() {
+    bool any = false;
+    bool keyStruck = false;
+    for (const InputEvent& e : events_) {
+        switch (e.kind) {
+        case InputEvent::Kind::Key:
+            keyboard_.setKeyState(e.keyState);
+            keyboard_.press(e.scan, e.character);
+            keyStruck = true;
+            any = true;
+            break;
+        case InputEvent::Kind::KeyState:
+            keyboard_.setKeyState(e.keyState);
+            any = true;
+            break;
+        case InputEvent::Kind::KittySupported:
+            if (protocol_ == Protocol::None) {
+                protocol_ = Protocol::Kitty;
+                decoder_.setKittyActive(true);
+            }
+            break;
+        case InputEvent::Kind::DeviceAttributes:
+            // No kitty answer came before it: xterm's modifyOtherKeys at
+            // least tells SHIFT+SPACE from SPACE.  The Linux console has its
+            // shift state polled instead.
+            if (protocol_ == Protocol::None && !options_.linuxConsole) {
+                protocol_ = Protocol::ModifyOtherKeys;
+            }
+            break;
+        }
+    }
+    events_.clear();
+    if (keyStruck) {
+        heldPlace_ = decoder_.keyModifiersHeld() ? keyboard_.count() : 0;
+    }
+    bufferCount_ = keyboard_.count();
+    return any;
+}
+
+bool Session::input(const char* bytes, std::size_t length, std::uint64_t nowUs) {
+    decoder_.feed(bytes, length, nowUs, events_);
+    return apply();
+}
+
+bool Session::tick(std::uint64_t nowUs) {
+    decoder_.tick(nowUs, events_);
+    return apply();
+}
+
+bool Session::modifiersPolled(bool shift, bool ctrl, bool alt) {
+    decoder_.setPolledModifiers(shift, ctrl, alt, events_);
+    return apply();
+}
+
+void Session::noteKeysTaken() {
+    int count = keyboard_.count();
+    if (heldPlace_ > 0) {
+        int taken = bufferCount_ - count;
+        if (taken > 0) heldPlace_ -= taken;
+        if (heldPlace_ <= 0) {
+            heldPlace_ = 0;
+            decoder_.releaseKeyModifiers(events_);
+            apply();
+        }
+    }
+    bufferCount_ = count;
+}
+
+Session::Protocol Session::takeProtocolChange() {
+    if (protocol_ == Protocol::None || protocolReported_) {
+        return Protocol::None;
+    }
+    protocolReported_ = true;
+    return protocol_;
+}
+
+void Session::frame(int columns, int rows, bool repaint, std::string& out) {
+    noteKeysTaken();
+    if (repaint || columns != columns_ || rows != rows_) {
+        renderer_.invalidate();
+        drawn_ = false;
+        columns_ = columns;
+        rows_ = rows;
+    }
+    std::vector<pc98::SecretRun> hidden = console_.takeSecretRuns();
+    if (drawn_ && hidden.empty() && console_.generation() == shownGeneration_) {
+        return;
+    }
+    renderer_.render(console_, hidden, columns, rows, out);
+    shownGeneration_ = console_.generation();
+    drawn_ = true;
+}
+
+}  // namespace term

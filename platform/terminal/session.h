@@ -1,0 +1,73 @@
+// The terminal back end without its I/O: what comes in from the terminal
+// goes through the key decoder into the machine's keyboard, and what the
+// console shows goes through the renderer back out.  The host hooks feed it
+// from the tty; tests feed it from a script and a terminal emulator.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "key_decoder.h"
+#include "platform/keyboard.h"
+#include "platform/text_console.h"
+#include "renderer.h"
+
+namespace term {
+
+class Session {
+public:
+    // The kitty keyboard flags asked for: disambiguate (1), event types (2),
+    // alternate keys (4), every key as an escape code (8), the text (16).
+    static constexpr int KittyFlags = 31;
+
+    Session(pc98::TextConsole& console, pc98::Keyboard& keyboard, DecoderOptions options, ColourMode colours);
+
+    // Bytes from the terminal, read at nowUs.  True when a key or a change
+    // of the key state went into the keyboard.
+    bool input(const char* bytes, std::size_t length, std::uint64_t nowUs);
+    // Time has passed with nothing read.
+    bool tick(std::uint64_t nowUs);
+    // The Linux console's shift state.
+    bool modifiersPolled(bool shift, bool ctrl, bool alt);
+    // When tick next has something to do.
+    std::uint64_t nextDeadlineUs() const { return decoder_.nextDeadlineUs(); }
+
+    // Call whenever the game may have taken keys (before a frame, a wait):
+    // SHIFT or GRPH that came with a key is let go once the key is gone.
+    void noteKeysTaken();
+
+    // What the terminal answered calls for: the kitty flags pushed, or
+    // modifyOtherKeys switched on.  Each is reported once.
+    enum class Protocol { None, Kitty, ModifyOtherKeys };
+    Protocol takeProtocolChange();
+
+    // The bytes that bring a columns x rows terminal up to date; nothing
+    // when nothing changed.  repaint: its contents are unknown.
+    void frame(int columns, int rows, bool repaint, std::string& out);
+
+    const KeyDecoder& decoder() const { return decoder_; }
+
+private:
+    bool apply();
+
+    pc98::TextConsole& console_;
+    pc98::Keyboard& keyboard_;
+    DecoderOptions options_;
+    KeyDecoder decoder_;
+    Renderer renderer_;
+    std::vector<InputEvent> events_;
+    std::uint64_t shownGeneration_ = 0;
+    bool drawn_ = false;
+    int columns_ = 0;
+    int rows_ = 0;
+    Protocol protocol_ = Protocol::None;
+    bool protocolReported_ = false;
+    // The key that brought SHIFT or GRPH, as its place in the key buffer
+    // (1 the head); 0 for none.
+    int heldPlace_ = 0;
+    int bufferCount_ = 0;
+};
+
+}  // namespace term

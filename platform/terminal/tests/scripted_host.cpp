@@ -1,0 +1,230 @@
+#include "scripted_host.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+
+#include "platform/host.h"
+#include "platform/machine.h"
+#include "platform/platform.h"
+#include "session.h"
+#include "vterm_screen.h"
+
+namespace scripted {
+
+Step keys(std::string bytes, std::uint64_t idleMs) { return Step {std::move(bytes), idleMs, 0, 0, 0, {}}; }
+Step resize(int columns, int rows) { return Step {{}, 0, columns, rows, 0, {}}; }
+Step shows(int row, std::string text) { return Step {{}, 0, 0, 0, row, std::move(text)}; }
+
+std::string desktopCellKey(int cell, bool linuxConsole) {
+    if (linuxConsole) {
+        // The console's keypad codes for - / * +; it has no = or comma on
+        // the pad, and the main keys pick those cells in this layout.
+        switch (cell) {
+        case 3: return "\x1bOS";
+        case 4: return "\x1bOQ";
+        case 8: return "\x1bOR";
+        case 12: return "\x1bOl";
+        case 16: return "=";
+        case 18: return ",";
+        default: break;
+        }
+    }
+    static const char* const keys[20] = {
+        "\x1b[H", "\x1b[F", "\x1bOm", "\x1bOo",   // HOME/CLR, HELP, -, /
+        "\x1bOw", "\x1bOx", "\x1bOy", "\x1bOj",   // 7 8 9 *
+        "\x1bOt", "\x1bOu", "\x1bOv", "\x1bOk",   // 4 5 6 +
+        "\x1bOq", "\x1bOr", "\x1bOs", "\x1bOX",   // 1 2 3 =
+        "\x1bOp", "\x1bOl", "\x1bOn", "\r",       // 0 , . RETURN
+    };
+    return keys[cell - 1];
+}
+
+std::string notebookCellKey(int cell, int layout) {
+    static const char* const f5[4] = {"\x1b[15~", "\x1b[17~", "\x1b[18~", "\x1b[19~"};
+    static const char* const f6[4] = {"\x1b[17~", "\x1b[18~", "\x1b[19~", "\x1b[20~"};
+    static const char* const rest = "7890uiopjkl;m,./";
+    if (cell <= 4) return (layout == 1 ? f5 : f6)[cell - 1];
+    return std::string(1, rest[cell - 5]);
+}
+
+std::string arrowKey(int direction) {
+    static const char* const arrows[4] = {"\x1b[C", "\x1b[D", "\x1b[A", "\x1b[B"};
+    return arrows[direction];
+}
+
+namespace {
+
+struct Run {
+    std::vector<Step> steps;
+    std::size_t next = 0;
+    std::uint64_t nowUs = 1000000000;
+    std::uint64_t stepStartUs = 0;  // when the player began waiting for the next step
+    bool stepWaiting = false;
+    Options options;
+    int columns = 80;
+    int rows = 25;
+    std::unique_ptr<term::Session> session;
+    std::unique_ptr<vtest::Screen> screen;
+    std::string output;
+    std::string problem;
+    int frames = 0;
+};
+
+Run* run = nullptr;
+
+[[noreturn]] void finish(int code) {
+    if (run->problem.empty()) {
+        for (const std::string& text : run->options.mustSend) {
+            if (run->output.find(text) == std::string::npos) {
+                run->problem = "never sent: " + text;
+                code = MissingText;
+                break;
+            }
+        }
+    } else if (code != ScriptRanOut) {
+        code = BadFrame;
+    }
+    if (!run->problem.empty()) {
+        std::fprintf(stderr, "%s\n", run->problem.c_str());
+    }
+    std::fflush(stderr);
+    ::_exit(code);
+}
+
+void passTime(std::uint64_t untilUs) {
+    // the decoder's own deadlines (a lone ESC) fall due on the way
+    while (run->session->nextDeadlineUs() <= untilUs) {
+        std::uint64_t due = run->session->nextDeadlineUs();
+        if (due > run->nowUs) run->nowUs = due;
+        run->session->tick(run->nowUs);
+    }
+    if (untilUs > run->nowUs) run->nowUs = untilUs;
+}
+
+}  // namespace
+
+void play(const std::vector<std::string>& arguments, const std::vector<Step>& steps, Options options) {
+    static Run theRun;
+    run = &theRun;
+    run->steps = steps;
+    run->options = options;
+    run->columns = options.columns;
+    run->rows = options.rows;
+    machine::reset();
+    term::DecoderOptions decoding;
+    decoding.linuxConsole = options.linuxConsole;
+    run->session = std::make_unique<term::Session>(machine::console(), machine::keyboard(), decoding, options.colours);
+    run->screen = std::make_unique<vtest::Screen>(options.rows, options.columns);
+
+    std::vector<std::string> words {"zomo"};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& w : words) argv.push_back(w.data());
+    argv.push_back(nullptr);
+    runGame(static_cast<int>(words.size()), argv.data());
+}
+
+}  // namespace scripted
+
+namespace host {
+
+using scripted::run;
+
+void present() {
+    std::string out;
+    run->session->frame(run->columns, run->rows, false, out);
+    if (out.empty()) return;
+    ++run->frames;
+    run->output += out;
+    run->screen->feed(out);
+    if (run->options.frameLog >= 0) {
+        char line[32];
+        int n = std::snprintf(line, sizeof line, "frame %zu\n", out.size());
+        ssize_t written = ::write(run->options.frameLog, line, static_cast<std::size_t>(n));
+        (void)written;
+    }
+    if (!run->problem.empty()) return;
+    if (run->columns >= 80 && run->rows >= 25) {
+        std::string report = vtest::compare(*run->screen, machine::console(), run->options.colours);
+        if (!report.empty()) {
+            run->problem = "frame " + std::to_string(run->frames) + " differs:\n" + report;
+        } else if (!vtest::outsideIsBlank(*run->screen)) {
+            run->problem = "frame " + std::to_string(run->frames) + " wrote outside the screen";
+        }
+    }
+    if (run->screen->scrolledLines() > 0 && run->problem.empty()) {
+        run->problem = "frame " + std::to_string(run->frames) + " scrolled the terminal";
+    }
+}
+
+void waitForInput(int timeoutMs) {
+    run->session->noteKeysTaken();
+    std::uint64_t limit = timeoutMs < 0 ? UINT64_MAX : run->nowUs + static_cast<std::uint64_t>(timeoutMs) * 1000;
+    for (;;) {
+        if (run->next >= run->steps.size()) {
+            // Nothing left to type: the last keys were read or a lone ESC is
+            // still waiting for its timeout.
+            if (run->session->nextDeadlineUs() <= limit && run->session->nextDeadlineUs() != UINT64_MAX) {
+                scripted::passTime(run->session->nextDeadlineUs());
+                return;
+            }
+            run->problem = "the script ran out while the game waited for a key";
+            scripted::finish(scripted::ScriptRanOut);
+        }
+        const scripted::Step& step = run->steps[run->next];
+        if (!run->stepWaiting) {
+            run->stepWaiting = true;
+            run->stepStartUs = run->nowUs;
+        }
+        std::uint64_t due = run->stepStartUs + step.idleMs * 1000;
+        if (due > limit) {
+            scripted::passTime(limit);
+            return;
+        }
+        scripted::passTime(due);
+        run->stepWaiting = false;
+        ++run->next;
+        if (step.checkRow > 0) {
+            std::string seen = run->screen->rowText(step.checkRow - 1);
+            if (seen.find(step.checkText) == std::string::npos && run->problem.empty()) {
+                run->problem = "step " + std::to_string(run->next) + ": row " + std::to_string(step.checkRow) +
+                               " shows \"" + seen + "\", not \"" + step.checkText + "\"";
+            }
+            continue;
+        }
+        if (step.columns > 0) {
+            run->columns = step.columns;
+            run->rows = step.rows;
+            run->screen->resize(step.rows, step.columns);
+            // a resized terminal is drawn afresh
+            std::string out;
+            run->session->frame(run->columns, run->rows, true, out);
+            run->output += out;
+            run->screen->feed(out);
+            return;
+        }
+        bool got = run->session->input(step.bytes.data(), step.bytes.size(), run->nowUs);
+        run->session->takeProtocolChange();
+        if (got) return;
+    }
+}
+
+std::uint64_t monotonicUs() { return run->nowUs; }
+
+void sleepUntilUs(std::uint64_t deadlineUs) {
+    run->session->noteKeysTaken();
+    scripted::passTime(deadlineUs);
+}
+
+void exitProcess(int code) { scripted::finish(code); }
+
+void startSound() {}
+void beeperChange(bool, std::uint16_t, std::uint64_t) {}
+void beeperDrain() {}
+bool speechAvailable() { return false; }
+void speechSay(const char*) {}
+
+}  // namespace host

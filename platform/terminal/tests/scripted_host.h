@@ -1,0 +1,60 @@
+// The whole game on the terminal back end's session, with a script of
+// terminal input in place of a keyboard, a virtual clock, and libvterm in
+// place of the terminal.  After every frame the emulator's screen is
+// compared with the console's memory.
+//
+// play() runs the game to its end and then ends the process (the game
+// leaves only through exitProcess): call it in a death test.  The exit code
+// is the game's when every frame matched and every expected text was sent;
+// otherwise the process prints what went wrong and exits with BadFrame,
+// MissingText or ScriptRanOut.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "renderer.h"
+
+namespace scripted {
+
+struct Step {
+    std::string bytes;          // what the terminal sends
+    std::uint64_t idleMs = 0;   // the player waits this long first
+    int columns = 0, rows = 0;  // non-zero: the terminal is resized instead
+    int checkRow = 0;           // non-zero: the terminal's row must show checkText
+    std::string checkText;
+};
+
+Step keys(std::string bytes, std::uint64_t idleMs = 0);
+Step resize(int columns, int rows);
+// When the game next waits for a key, the terminal's row (1-based) shows
+// this text (UTF-8).
+Step shows(int row, std::string text);
+
+struct Options {
+    term::ColourMode colours = term::ColourMode::TrueColour;
+    bool linuxConsole = false;
+    int columns = 80;
+    int rows = 25;
+    // Texts that must appear in the output stream (hidden words).
+    std::vector<std::string> mustSend;
+    // When set, the number of bytes each frame took goes to this file
+    // descriptor as text lines "frame <bytes>" (for the benchmark).
+    int frameLog = -1;
+};
+
+inline constexpr int BadFrame = 97;
+inline constexpr int MissingText = 98;
+inline constexpr int ScriptRanOut = 99;
+
+[[noreturn]] void play(const std::vector<std::string>& arguments, const std::vector<Step>& steps, Options options);
+
+// The terminal bytes of the desktop layout's cell keys (1..20), as a
+// terminal with the keypad in application mode sends them (xterm's codes, or
+// the Linux console's), and of the arrows.
+std::string desktopCellKey(int cell, bool linuxConsole = false);
+std::string notebookCellKey(int cell, int layout);  // layout 1: F5 top left, 2: F6
+std::string arrowKey(int direction);                // 0 right, 1 left, 2 up, 3 down
+
+}  // namespace scripted
