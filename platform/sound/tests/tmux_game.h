@@ -58,7 +58,10 @@ public:
         tmux("new-session -d -x 80 -y 25 -s game " + shellQuoted("sh -c " + shellQuoted(command)));
     }
 
-    ~TmuxGame() { tmux("kill-server"); }
+    ~TmuxGame() {
+        tmux("kill-server");
+        std::remove(exitFile_.c_str());
+    }
 
     // From now on, everything the game writes to its terminal also goes to
     // the file.

@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -82,6 +83,18 @@ public:
         auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         std::vector<std::string> found = lines();
         while (found.size() < count && std::chrono::steady_clock::now() < giveUp) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            found = lines();
+        }
+        return found;
+    }
+
+    // Waits until the line has been written down; all lines so far.
+    std::vector<std::string> waitForLine(const std::string& wanted) const {
+        auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        std::vector<std::string> found = lines();
+        while (std::find(found.begin(), found.end(), wanted) == found.end() &&
+               std::chrono::steady_clock::now() < giveUp) {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
             found = lines();
         }

@@ -109,10 +109,10 @@ TEST_F(SpeechClientWithServer, WordsForAServerThatStoppedAnsweringDoNotPileUp) {
     client.say("125ｶｲ"_sj);
     kill(server->pid(), SIGCONT);
     ASSERT_TRUE(client.settle(10s));
-    std::vector<std::string> heard = server->waitForLines(2);
-    ASSERT_GE(heard.size(), 2u);
-    EXPECT_LE(heard.size(), 3u);  // at most the word in flight, then the newest
+    std::vector<std::string> heard = server->waitForLine("ja 125カイ");
+    ASSERT_FALSE(heard.empty());
     EXPECT_EQ(heard.back(), "ja 125カイ");
+    EXPECT_LE(heard.size(), 3u);  // the first word, at most the word in flight, then the newest
 }
 
 TEST_F(SpeechClientWithServer, AServerThatDiesEndsTheSpeechNotTheGame) {
