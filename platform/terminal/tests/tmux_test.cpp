@@ -1,0 +1,351 @@
+// build/zomo end to end in a real terminal: a detached tmux of 80 x 25 runs
+// it, keys go in with send-keys, the screen comes back with capture-pane.
+// Every way out must leave the terminal as it was: the same stty settings,
+// the cursor shown, the alternate screen and the application keypad left.
+//
+// Waiting for the game is a poll of the screen with a generous limit; no
+// test measures how fast anything happens.
+#include <fcntl.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#ifndef ZOMO_PROGRAM
+#error "ZOMO_PROGRAM: the path of build/zomo"
+#endif
+#ifndef ZOMO_SOLVE_PROGRAM
+#error "ZOMO_SOLVE_PROGRAM: the path of build/zomo-solve"
+#endif
+
+namespace {
+
+struct Output {
+    int status = -1;
+    std::string text;
+};
+
+// Runs a program (no shell) and gives its standard output.
+Output runProgram(const std::vector<std::string>& words) {
+    int pipeFds[2];
+    if (::pipe(pipeFds) != 0) return {};
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        ::dup2(pipeFds[1], STDOUT_FILENO);
+        int devnull = ::open("/dev/null", O_RDWR);
+        ::dup2(devnull, STDIN_FILENO);
+        ::close(pipeFds[0]);
+        ::close(pipeFds[1]);
+        ::unsetenv("TMUX");
+        std::vector<char*> argv;
+        for (const std::string& w : words) argv.push_back(const_cast<char*>(w.c_str()));
+        argv.push_back(nullptr);
+        ::execvp(argv[0], argv.data());
+        ::_exit(127);
+    }
+    ::close(pipeFds[1]);
+    Output out;
+    char buffer[4096];
+    ssize_t n;
+    while ((n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0) out.text.append(buffer, static_cast<std::size_t>(n));
+    ::close(pipeFds[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    out.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return out;
+}
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::string trimmed(std::string s) {
+    while (!s.empty() && (s.back() == '\n' || s.back() == ' ')) s.pop_back();
+    return s;
+}
+
+// One tmux server of our own, one window running the game under a small
+// shell script that records the terminal settings and the exit code.
+class Tmux {
+public:
+    Tmux() {
+        char pattern[] = "/tmp/zomo-tmux-XXXXXX";
+        dir_ = ::mkdtemp(pattern);
+        static int made = 0;
+        socket_ = "zomo-test-" + std::to_string(::getpid()) + "-" + std::to_string(++made);
+        std::ofstream script(dir_ + "/run.sh");
+        script << "ulimit -c 0\n"
+               << "cd \"$1\"; shift\n"
+               << "stty -a > before\n"
+               << "sh -c 'echo $$ > pid; exec \"$@\"' zomo \"$@\"\n"
+               << "status=$?\n"
+               << "stty -a > after\n"
+               << "echo $status > code.tmp; mv code.tmp code\n"
+               << "exec sleep 3600\n";
+    }
+    ~Tmux() {
+        runProgram({"tmux", "-L", socket_, "kill-server"});
+        for (const char* f : {"run.sh", "before", "after", "pid", "code", "code.tmp"}) {
+            ::unlink((dir_ + "/" + f).c_str());
+        }
+        ::rmdir(dir_.c_str());
+    }
+
+    std::string tmux(std::vector<std::string> words) {
+        words.insert(words.begin(), {"tmux", "-L", socket_});
+        return runProgram(words).text;
+    }
+
+    void start(const std::vector<std::string>& arguments) {
+        std::vector<std::string> words = {"new-session", "-d", "-x", "80", "-y", "25", "-s", "game",
+                                          "sh", dir_ + "/run.sh", dir_, ZOMO_PROGRAM};
+        words.insert(words.end(), arguments.begin(), arguments.end());
+        words.insert(words.begin(), {"-f", "/dev/null"});
+        tmux(words);
+    }
+
+    // An interactive shell with job control and no line editing (which
+    // would change the terminal settings while it reads a line).
+    void startShell() {
+        tmux({"-f", "/dev/null", "new-session", "-d", "-x", "80", "-y", "25", "-s", "game",
+              "env", "HISTFILE=/dev/null", "PS1=$ ", "bash", "--norc", "--noprofile", "--noediting", "-i"});
+    }
+    const std::string& dir() const { return dir_; }
+
+    std::string screen() { return tmux({"capture-pane", "-p", "-t", "game"}); }
+    std::string row(int n) {
+        std::istringstream lines(screen());
+        std::string line;
+        for (int i = 1; std::getline(lines, line); ++i) {
+            if (i == n) return line;
+        }
+        return "";
+    }
+    std::string flags() {
+        return trimmed(tmux({"display-message", "-p", "-t", "game",
+                             "cursor=#{cursor_flag} alternate=#{alternate_on} keypad=#{keypad_flag}"}));
+    }
+    void keys(const std::vector<std::string>& names) {
+        std::vector<std::string> words = {"send-keys", "-t", "game"};
+        words.insert(words.end(), names.begin(), names.end());
+        tmux(words);
+    }
+
+    // Polls until the condition holds; false when it never did.
+    bool waitFor(const std::function<bool()>& condition, int seconds = 20) {
+        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+        while (std::chrono::steady_clock::now() < end) {
+            if (condition()) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(25));
+        }
+        return condition();
+    }
+    bool waitForText(const std::string& text) {
+        return waitFor([&] { return screen().find(text) != std::string::npos; });
+    }
+    bool waitForExit() {
+        return waitFor([&] { return ::access((dir_ + "/code").c_str(), R_OK) == 0 && !readFile(dir_ + "/after").empty(); });
+    }
+
+    int exitCode() { return std::atoi(readFile(dir_ + "/code").c_str()); }
+    pid_t pid() { return static_cast<pid_t>(std::atoi(readFile(dir_ + "/pid").c_str())); }
+    std::string settingsBefore() { return readFile(dir_ + "/before"); }
+    std::string settingsAfter() { return readFile(dir_ + "/after"); }
+    std::string settingsNow() {
+        std::string tty = trimmed(tmux({"display-message", "-p", "-t", "game", "#{pane_tty}"}));
+        return runProgram({"stty", "-a", "-F", tty}).text;
+    }
+
+    // The terminal as the shell had it: settings, cursor, screen, keypad.
+    void expectGivenBack() {
+        EXPECT_FALSE(settingsBefore().empty());
+        EXPECT_EQ(settingsAfter(), settingsBefore());
+        EXPECT_EQ(flags(), "cursor=1 alternate=0 keypad=0");
+    }
+
+private:
+    std::string dir_;
+    std::string socket_;
+};
+
+const char* const SelectionPrompt = "チャレンジコースを選ぶ";
+const char* const PlayNote = "ＰＬＡＹ";
+const char* const QuitQuestion = "終了してもよろしいですか";
+
+std::string fullWidth(int n) {
+    static const char* const digits[10] = {"０", "１", "２", "３", "４", "５", "６", "７", "８", "９"};
+    std::string s;
+    for (char c : std::to_string(n)) s += digits[c - '0'];
+    return s;
+}
+
+// Course selection, a course picked, a piece and a slide, the quit dialog
+// and exit code 1.
+TEST(TerminalTmux, PlaysAndQuits) {
+    Tmux t;
+    t.start({});
+    ASSERT_TRUE(t.waitForText(SelectionPrompt)) << t.screen();
+    EXPECT_NE(t.screen().find("ゾモラキ"), std::string::npos);
+    EXPECT_NE(t.screen().find("チャレンジ１"), std::string::npos);
+    EXPECT_EQ(t.flags(), "cursor=0 alternate=1 keypad=1");
+
+    t.keys({"2"});
+    ASSERT_TRUE(t.waitForText("チャレンジ２")) << t.screen();
+    t.keys({"Enter"});
+    ASSERT_TRUE(t.waitFor([&] { return t.row(25).find(PlayNote) != std::string::npos; })) << t.screen();
+
+    // Course 2: the apprentice on cell 17 (pad 0) slides right into 18.
+    std::string before = t.screen();
+    t.keys({"KP0", "Right"});
+    ASSERT_TRUE(t.waitForText("移動回数" + fullWidth(1))) << t.screen();
+    EXPECT_NE(t.screen(), before);
+
+    t.keys({"Escape"});
+    ASSERT_TRUE(t.waitFor([&] { return t.row(25).find(QuitQuestion) != std::string::npos; })) << t.screen();
+    t.keys({"Enter"});
+    ASSERT_TRUE(t.waitForExit()) << t.screen();
+    EXPECT_EQ(t.exitCode(), 1);
+    t.expectGivenBack();
+}
+
+// A whole course won with the keys the solver gives, the replay declined.
+TEST(TerminalTmux, WinsACourse) {
+    Output solution = runProgram({ZOMO_SOLVE_PROGRAM, "--keys", "desktop", "1"});
+    ASSERT_EQ(solution.status, 0);
+    std::istringstream words(solution.text);
+    std::string course, count, name;
+    words >> course >> count;
+
+    Tmux t;
+    t.start({"1"});
+    ASSERT_TRUE(t.waitFor([&] { return t.row(25).find(PlayNote) != std::string::npos; })) << t.screen();
+    int moves = 0;
+    std::vector<std::string> pending;
+    while (words >> name) {
+        static const std::pair<const char*, const char*> names[] = {
+            {"HOME", "Home"}, {"HELP", "End"}, {"-", "KP-"}, {"/", "KP/"}, {"*", "KP*"}, {"+", "KP+"},
+            {"=", "="}, {",", ","}, {".", "KP."}, {"RETURN", "Enter"},
+            {"↑", "Up"}, {"↓", "Down"}, {"←", "Left"}, {"→", "Right"}};
+        std::string key = name.size() == 1 && name[0] >= '0' && name[0] <= '9' ? "KP" + name : "";
+        for (auto [from, to] : names) {
+            if (name == from) key = to;
+        }
+        ASSERT_FALSE(key.empty()) << name;
+        pending.push_back(key);
+        bool arrow = key == "Up" || key == "Down" || key == "Left" || key == "Right";
+        if (arrow) {
+            t.keys(pending);
+            pending.clear();
+            ++moves;
+            if (moves < std::atoi(count.c_str())) {
+                ASSERT_TRUE(t.waitForText("移動回数" + fullWidth(moves))) << "move " << moves << "\n" << t.screen();
+            }
+        }
+    }
+    ASSERT_TRUE(t.waitForText("再挑戦")) << t.screen();
+    t.keys({"Space"});
+    ASSERT_TRUE(t.waitForExit()) << t.screen();
+    EXPECT_EQ(t.exitCode(), 1);
+    t.expectGivenBack();
+}
+
+// Made smaller than 80 x 25 the terminal asks for that size while the game
+// goes on; made large enough again it shows the whole screen afresh.
+TEST(TerminalTmux, ResizedBelowTheScreenAndBack) {
+    Tmux t;
+    t.start({"3"});
+    ASSERT_TRUE(t.waitFor([&] { return t.row(25).find(PlayNote) != std::string::npos; })) << t.screen();
+    std::string full = t.screen();
+    t.tmux({"resize-window", "-t", "game", "-x", "60", "-y", "20"});
+    ASSERT_TRUE(t.waitForText("80 x 25")) << t.screen();
+    EXPECT_EQ(t.screen().find("チャレンジ３"), std::string::npos);
+    t.tmux({"resize-window", "-t", "game", "-x", "100", "-y", "30"});
+    ASSERT_TRUE(t.waitForText("チャレンジ３")) << t.screen();
+    EXPECT_EQ(t.screen().find("80 x 25"), std::string::npos) << t.screen();
+    t.tmux({"resize-window", "-t", "game", "-x", "80", "-y", "25"});
+    ASSERT_TRUE(t.waitFor([&] { return t.row(25).find(PlayNote) != std::string::npos; })) << t.screen();
+    t.keys({"Escape"});
+    ASSERT_TRUE(t.waitForText(QuitQuestion)) << t.screen();
+    t.keys({"Enter"});
+    ASSERT_TRUE(t.waitForExit()) << t.screen();
+    EXPECT_EQ(t.exitCode(), 1);
+    t.expectGivenBack();
+}
+
+// Signals from outside end the game the way they would end any program, and
+// the terminal is given back first.
+class TerminalSignals : public ::testing::TestWithParam<int> {};
+
+TEST_P(TerminalSignals, GiveTheTerminalBack) {
+    int signal = GetParam();
+    Tmux t;
+    t.start({"1"});
+    ASSERT_TRUE(t.waitFor([&] { return t.row(25).find(PlayNote) != std::string::npos; })) << t.screen();
+    ASSERT_EQ(::kill(t.pid(), signal), 0);
+    ASSERT_TRUE(t.waitForExit()) << t.screen();
+    EXPECT_EQ(t.exitCode(), 128 + signal);
+    t.expectGivenBack();
+}
+
+INSTANTIATE_TEST_SUITE_P(FromOutside, TerminalSignals, ::testing::Values(SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             switch (info.param) {
+                             case SIGTERM: return std::string("Term");
+                             case SIGHUP: return std::string("Hangup");
+                             case SIGINT: return std::string("Interrupt");
+                             case SIGQUIT: return std::string("Quit");
+                             default: return std::string("Segfault");
+                             }
+                         });
+
+// Suspended from an interactive shell's job control, the game gives the
+// terminal back; brought back with fg, it takes it again and draws
+// everything anew; it can then be played and quit as before.
+TEST(TerminalTmux, SuspendAndContinue) {
+    Tmux t;
+    t.startShell();
+    t.keys({"cd " + t.dir() + " && stty -a > before", "Enter"});
+    t.keys({"sh -c 'echo $$ > pid; exec " + std::string(ZOMO_PROGRAM) + " 1'", "Enter"});
+    ASSERT_TRUE(t.waitFor([&] { return t.row(25).find(PlayNote) != std::string::npos; })) << t.screen();
+    pid_t pid = t.pid();
+    ASSERT_EQ(::kill(pid, SIGTSTP), 0);
+    ASSERT_TRUE(t.waitFor([&] {
+        std::string stat = readFile("/proc/" + std::to_string(pid) + "/stat");
+        std::size_t close = stat.rfind(')');
+        return close != std::string::npos && close + 2 < stat.size() && stat[close + 2] == 'T';
+    }));
+    ASSERT_TRUE(t.waitFor([&] { return t.flags() == "cursor=1 alternate=0 keypad=0"; })) << t.flags();
+    EXPECT_EQ(t.settingsNow(), t.settingsBefore());
+
+    t.keys({"fg", "Enter"});
+    ASSERT_TRUE(t.waitFor([&] { return t.flags() == "cursor=0 alternate=1 keypad=1"; })) << t.flags();
+    ASSERT_TRUE(t.waitFor([&] { return t.row(25).find(PlayNote) != std::string::npos; })) << t.screen();
+    EXPECT_NE(t.screen().find("チャレンジ１"), std::string::npos);
+
+    t.keys({"KP2", "Down"});
+    ASSERT_TRUE(t.waitForText("移動回数" + fullWidth(1))) << t.screen();
+    t.keys({"Escape"});
+    ASSERT_TRUE(t.waitForText(QuitQuestion)) << t.screen();
+    t.keys({"Enter"});
+    ASSERT_TRUE(t.waitFor([&] { return t.flags() == "cursor=1 alternate=0 keypad=0"; })) << t.flags();
+    t.keys({"status=$?; stty -a > after; echo $status > code.tmp; mv code.tmp code", "Enter"});
+    ASSERT_TRUE(t.waitForExit()) << t.screen();
+    EXPECT_EQ(t.exitCode(), 1);
+    t.expectGivenBack();
+}
+
+}  // namespace
