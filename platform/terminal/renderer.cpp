@@ -273,7 +273,7 @@ void Renderer::drawRow(int row, const Shown* next, std::string& out) {
             bool toEdge = end == units;
             // (ECH rather than erasing to the end of the line, which would
             // paint past column 80 of a wider terminal.)
-            if (count >= 8 || (toEdge && count >= 5)) {
+            if (count >= 12 || (toEdge && count >= 6)) {
                 if (!penFits(u)) usePen(7, out);
                 out += "\x1b[";
                 appendNumber(count, out);
@@ -355,10 +355,22 @@ void Renderer::appendColour(int colour, bool background, std::string& out) const
 void Renderer::usePen(std::uint8_t style, std::string& out) {
     int colour = style & 7;
     bool reverse = style & StyleReverse;
-    bool flagsSame = pen_ != PenUnknown && pen_ != PenHidden && (pen_ & 0xF8) == (style & 0xF8);
-    if (flagsSame && mode_ != ColourMode::Basic) {
+    if (pen_ != PenUnknown && pen_ != PenHidden && mode_ != ColourMode::Basic) {
+        // Only what differs from the pen in use; the ground stays black.
         out += "\x1b[";
-        appendColour(colour, false, out);
+        bool first = true;
+        auto add = [&](const char* code) {
+            if (!first) out += ';';
+            out += code;
+            first = false;
+        };
+        if ((pen_ ^ style) & StyleReverse) add(reverse ? "7" : "27");
+        if ((pen_ ^ style) & StyleUnderline) add((style & StyleUnderline) ? "4" : "24");
+        if ((pen_ ^ style) & StyleBlink) add((style & StyleBlink) ? "5" : "25");
+        if ((pen_ & 7) != colour) {
+            if (!first) out += ';';
+            appendColour(colour, false, out);
+        }
         out += 'm';
         pen_ = style;
         return;

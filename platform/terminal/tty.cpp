@@ -111,7 +111,8 @@ void writeRaw(const char* bytes, std::size_t length) {
 void leaveTerminal() {
     const Strings& s = strings[currentStrings];
     writeRaw(s.leave, static_cast<std::size_t>(s.leaveLength));
-    ::tcsetattr(inFd, TCSADRAIN, &savedSettings);
+    // TCSANOW: a terminal that no longer reads must not hold the way out.
+    ::tcsetattr(inFd, TCSANOW, &savedSettings);
 }
 
 // Async-signal-safe.
