@@ -6,6 +6,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/prctl.h>
 #include <termios.h>
 #include <time.h>
 #include <unistd.h>
@@ -230,6 +231,11 @@ bool takeOver() {
 
     rebuildStrings();
 
+    // The idle game wakes a hundred times a second to look for keys; a
+    // millisecond of slack lets the kernel wake it together with other
+    // timers.  Delays keep their length: they end on absolute deadlines.
+    ::prctl(PR_SET_TIMERSLACK, 1000000UL, 0, 0, 0);
+
     sigemptyset(&heldDuringWrites);
     for (int s : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGTSTP, SIGWINCH, SIGCONT}) {
         sigaddset(&heldDuringWrites, s);
@@ -276,6 +282,9 @@ void giveBack() {
     if (isTaken) {
         isTaken = 0;
         leaveTerminal();
+        // Keys typed after the last one the game read, and late answers of
+        // the terminal, are the game's: they must not reach the shell.
+        ::tcflush(inFd, TCIFLUSH);
     }
     ::sigprocmask(SIG_SETMASK, &hold, nullptr);
 }
