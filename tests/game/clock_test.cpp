@@ -70,7 +70,7 @@ TEST(Clock, From32768SecondsTheDigitsOfTheNegativeCountAreShown) {
     EXPECT_EQ(clockText(), "５４６分８秒経過");
 
     script = Script();
-    script.key(keys::Tab).idle(32'768'000).key(keys::Tab).idle(1000).stop();
+    script.key(keys::Tab).idle(32'768'000).key(keys::Tab).idle(1500).stop();  // a second on, whatever the poll's step
     run = headless::play({"1"}, script);
     ASSERT_EQ(run.end, Result::End::Stopped);
     EXPECT_EQ(clockText(), "５４６分７秒経過");
