@@ -5,3 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/setup.sh
 ctest --test-dir build --output-on-failure -j"$(nproc)"
+# The suite again under AddressSanitizer and UndefinedBehaviorSanitizer, then
+# each fuzz target for a bounded time.
+bash tools/sanitize.sh
+bash tools/fuzz.sh
