@@ -124,9 +124,10 @@ struct ScriptEnd {
     bool stopped;
 };
 
-// How long the game may go on without asking for anything once the script is
-// used up, before the run is called stuck (a held CTRL that is never let go).
-constexpr std::uint64_t StuckAfterUs = 2ull * 3600 * 1000000;
+// How long the game may go on without asking for input while the script has
+// nothing timed to bring, before the run is called stuck: a held CTRL that is
+// never let go clicks for ever and never looks for keys.
+constexpr std::uint64_t StuckAfterUs = 10ull * 60 * 1000000;
 
 struct Session {
     const std::vector<Script::Step>* steps = nullptr;
@@ -138,7 +139,8 @@ struct Session {
     bool speech = false;
     const std::function<void()>* onPresent = nullptr;
     const std::function<bool()>* onInputWait = nullptr;
-    std::uint64_t usedUpAtUs = 0;  // when the last step was taken
+    bool record = true;
+    std::uint64_t lastWaitUs = 0;  // when the game last asked for input
     Result* run = nullptr;
 };
 
@@ -157,7 +159,6 @@ void apply(const Script::Step& step) {
     }
     ++session->next;
     session->idleStarted = false;
-    session->usedUpAtUs = session->nowUs;
 }
 
 std::uint64_t idleEnd(const Script::Step& step) {
@@ -173,7 +174,9 @@ void advanceTo(std::uint64_t us) {
 }
 
 void checkStuck() {
-    if (head() == nullptr && session->nowUs > session->usedUpAtUs + StuckAfterUs) {
+    const Script::Step* step = head();
+    bool timeWillBringSomething = step != nullptr && (step->atMs >= 0 || step->kind == Script::Step::Kind::Idle);
+    if (!timeWillBringSomething && session->nowUs > session->lastWaitUs + StuckAfterUs) {
         throw ScriptEnd {false};
     }
 }
@@ -214,6 +217,7 @@ Result runOnMachine(const Script& script, Options options, const std::function<v
     s.steps = &script.steps();
     s.baseUs = options.startSeconds * 1000000;
     s.speech = options.speechPresent;
+    s.record = options.record;
     s.onPresent = options.onPresent ? &options.onPresent : nullptr;
     s.onInputWait = options.onInputWait ? &options.onInputWait : nullptr;
     s.run = &run;
@@ -263,6 +267,11 @@ void present() {
 }
 
 void waitForInput(int timeoutMs) {
+    // The game asked for input: time that passes inside the wait (an idle
+    // stretch) is not the game's own.
+    struct NoteWait {
+        ~NoteWait() { session->lastWaitUs = session->nowUs; }
+    } noteWait;
     if (session->onInputWait && (*session->onInputWait)()) {
         return;
     }
@@ -315,6 +324,7 @@ void exitProcess(int code) { throw headless::ProgramExit {code}; }
 void startSound() {}
 
 void beeperChange(bool sounding, std::uint16_t counter, std::uint64_t atUs) {
+    if (!session->record) return;
     session->run->tones.push_back(headless::ToneEvent {atUs - session->baseUs, sounding, counter});
 }
 
@@ -322,6 +332,9 @@ void beeperDrain() {}
 
 bool speechAvailable() { return session->speech; }
 
-void speechSay(const char* sjisText) { session->run->words.emplace_back(sjisText); }
+void speechSay(const char* sjisText) {
+    if (!session->record) return;
+    session->run->words.emplace_back(sjisText);
+}
 
 }  // namespace host

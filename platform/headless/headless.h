@@ -107,6 +107,9 @@ struct Options {
     bool speechPresent = false;
     // Virtual clock at the start of the run, in seconds (secondsNow reads it).
     std::uint64_t startSeconds = 1000;
+    // Whether tones and words are kept in the Result; a very long session
+    // may do without them.
+    bool record = true;
     // Called each time the game shows the screen (before every delay, key
     // read and idle poll), to look at pictures that do not last.
     std::function<void()> onPresent;

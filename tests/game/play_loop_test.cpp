@@ -98,3 +98,12 @@ TEST(PlayLoop, AFollowingGameDrawsItsClockAtOnce) {
     EXPECT_EQ(rowBytes(5).substr(60), "０分０秒経過"_sj);
     EXPECT_EQ(rowBytes(3).substr(60), "移動回数０"_sj);
 }
+
+TEST(PlayLoop, ACtrlNeverLetGoEndsTheRunInsteadOfHangingIt) {
+    // The key after it can never be typed: the game only clicks.
+    Script script;
+    script.state(Ctrl).key(cellKey(0, 1));
+    Result run = headless::play({"1"}, script, {.record = false});
+    EXPECT_EQ(run.end, Result::End::ScriptRanOut);
+    EXPECT_TRUE(run.tones.empty());
+}
