@@ -164,7 +164,7 @@ std::string cellTableFault(const PieceCode* cells) {
                 // the four quarters row by row.
                 auto expected = static_cast<PieceCode>(code + dy * w + dx);
                 if (cells[part] != expected) {
-                    return at(part) + " holds " + std::to_string(cells[part]) + ", not part " +
+                    return at(part) + " holds " + std::to_string(cells[part]) + ", not code " +
                            std::to_string(expected) + " of the piece on " + at(cell);
                 }
                 if (coveredBy[part] != 0) return at(part) + " covered twice";
@@ -174,7 +174,7 @@ std::string cellTableFault(const PieceCode* cells) {
     }
     for (int cell = 1; cell <= BoardCells; ++cell) {
         if (cells[cell] != PieceEmpty && coveredBy[cell] == 0) {
-            return at(cell) + " holds part " + std::to_string(cells[cell]) + " of no piece";
+            return at(cell) + " holds code " + std::to_string(cells[cell]) + ", which covers it for no piece";
         }
     }
     if (empties != 2) return std::to_string(empties) + " empty cells";

@@ -244,8 +244,8 @@ INSTANTIATE_TEST_SUITE_P(
     Corruptions, InvariantChecks,
     testing::Values(
         Corruption {"ThirdEmptyCell", [] { cellTable[17] = PieceEmpty; }, "3 empty cells"},
-        Corruption {"HalfAFather", [] { cellTable[5] = PieceApprentice; }, "cell 5 holds 9, not part 2"},
-        Corruption {"StrayPart", [] { cellTable[18] = PieceMotherBottom; }, "cell 18 holds part 4 of no piece"},
+        Corruption {"HalfAFather", [] { cellTable[5] = PieceApprentice; }, "cell 5 holds 9, not code 2"},
+        Corruption {"StrayPart", [] { cellTable[18] = PieceMotherBottom; }, "cell 18 holds code 4, which covers it for no piece"},
         Corruption {"PieceOutOfTheBox", [] { cellTable[4] = PieceHeadClerkLeft; }, "reaches out of the box"},
         Corruption {"SelectionOffItsPlace", [] { gameState.selection.row = 4; }, "placed at column 33, row 4"},
         Corruption {"SelectionOnAPart", [] { gameState.selection = Selection {6, 33, 8, ShapeSquare}; },
