@@ -34,6 +34,14 @@ void writeFilled(void (*write)(const char*), const char* format, const char* val
 std::int16_t minutes() { return static_cast<std::int16_t>(gameState.elapsedSeconds / 60); }
 std::int16_t seconds() { return static_cast<std::int16_t>(gameState.elapsedSeconds % 60); }
 
+// The elapsed time as minutes and seconds, unpadded, from the cursor on.
+void writeTime(void (*write)(const char*), const char* minutesFormat, const char* secondsFormat) {
+    toFullWidthDigits(minutes());
+    writeFilled(write, minutesFormat, fullWidthDigits);
+    toFullWidthDigits(seconds());
+    writeFilled(write, secondsFormat, fullWidthDigits);
+}
+
 }  // namespace
 
 void showMoveCount() {
@@ -44,27 +52,18 @@ void showMoveCount() {
 
 void showClock() {
     moveCursor(61, 5);
-    toFullWidthDigits(minutes());
-    writeConsole("\033[0K");
-    writeFilled(writeText, "%s分"_sj, fullWidthDigits);
-    toFullWidthDigits(seconds());
-    writeFilled(writeText, "%s秒経過"_sj, fullWidthDigits);
+    writeConsole("\033[0K");  // the new text may be shorter than the old
+    writeTime(writeText, "%s分"_sj, "%s秒経過"_sj);
     moveCursor(1, 1);
 }
 
 void showWinTime() {
     moveCursor(1, 23);
-    toFullWidthDigits(minutes());
-    writeFilled(writeConsole, "%s分"_sj, fullWidthDigits);
-    toFullWidthDigits(seconds());
-    writeFilled(writeConsole, "%s秒"_sj, fullWidthDigits);
+    writeTime(writeConsole, "%s分"_sj, "%s秒"_sj);
     moveCursor(15, 25);
 }
 
 void reportTime() {
     moveCursor(1, 25);
-    toFullWidthDigits(minutes());
-    writeFilled(writeConsole, "\033[0K  %s分"_sj, fullWidthDigits);
-    toFullWidthDigits(seconds());
-    writeFilled(writeConsole, "%s秒経過"_sj, fullWidthDigits);
+    writeTime(writeConsole, "\033[0K  %s分"_sj, "%s秒経過"_sj);
 }
