@@ -401,25 +401,21 @@ void KeyDecoder::ground(std::uint8_t b, std::uint64_t nowUs, std::vector<InputEv
     } else if (b < 0x80) {
         text(b, {}, nowUs, out);
     } else if (b >= 0xC2 && b <= 0xDF) {
-        state_ = State::Utf8;
-        utf8Value_ = b & 0x1F;
-        utf8Left_ = 1;
-        utf8Length_ = 2;
-        lastByteUs_ = nowUs;
+        beginUtf8(b & 0x1F, 2, nowUs);
     } else if (b >= 0xE0 && b <= 0xEF) {
-        state_ = State::Utf8;
-        utf8Value_ = b & 0x0F;
-        utf8Left_ = 2;
-        utf8Length_ = 3;
-        lastByteUs_ = nowUs;
+        beginUtf8(b & 0x0F, 3, nowUs);
     } else if (b >= 0xF0 && b <= 0xF4) {
-        state_ = State::Utf8;
-        utf8Value_ = b & 0x07;
-        utf8Left_ = 3;
-        utf8Length_ = 4;
-        lastByteUs_ = nowUs;
+        beginUtf8(b & 0x07, 4, nowUs);
     }
     // any other byte cannot begin a character and is dropped
+}
+
+void KeyDecoder::beginUtf8(std::uint32_t leadBits, int length, std::uint64_t nowUs) {
+    state_ = State::Utf8;
+    utf8Value_ = leadBits;
+    utf8Left_ = length - 1;
+    utf8Length_ = length;
+    lastByteUs_ = nowUs;
 }
 
 void KeyDecoder::control(std::uint8_t b, std::uint64_t nowUs, std::vector<InputEvent>& out) {

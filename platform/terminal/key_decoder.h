@@ -93,6 +93,7 @@ private:
     void byte(std::uint8_t b, std::uint64_t nowUs, std::vector<InputEvent>& out);
     void ground(std::uint8_t b, std::uint64_t nowUs, std::vector<InputEvent>& out);
     void control(std::uint8_t b, std::uint64_t nowUs, std::vector<InputEvent>& out);
+    void beginUtf8(std::uint32_t leadBits, int length, std::uint64_t nowUs);
     void csi(std::uint8_t final, std::uint64_t nowUs, std::vector<InputEvent>& out);
     void ss3(std::uint8_t final, std::uint64_t nowUs, std::vector<InputEvent>& out);
     void kittyKey(const int (*params)[3], int count, std::uint64_t nowUs, std::vector<InputEvent>& out);
