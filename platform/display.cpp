@@ -58,7 +58,9 @@ const BoxGlyph* boxGlyph(std::uint16_t code) {
 // Latin, Greek and Cyrillic letters, general punctuation, arrows,
 // mathematical signs, box drawing, shapes and circled numbers are narrow or
 // of ambiguous width (one column in most terminals); kana, ideographs and the
-// full-width forms are wide.
+// full-width forms are wide.  Every one of CP932's characters this calls
+// narrow is of ambiguous East Asian width (Unicode's EastAsianWidth.txt),
+// so a terminal that draws those two columns wide draws them all so.
 bool isWideInTerminals(std::uint32_t codePoint) {
     if (codePoint < 0x1100) {
         return false;
@@ -133,11 +135,18 @@ int utf8Encode(std::uint32_t codePoint, char* out) {
 // A blank shows for control codes; a '?' (a full-width '？' in a two-cell
 // character) for any other code that has no Unicode, such as a lone lead byte
 // or the half-width NEC rows 9 to 11.
-Glyph glyphOf(const Cell& cell) {
+Glyph glyphOf(const Cell& cell, bool ambiguousWide) {
     Glyph glyph;
     if (cell.part != CellPart::Single) {
         if (const BoxGlyph* box = boxGlyph(cell.code)) {
-            setText(glyph, cell.part == CellPart::WideLeft ? box->left : box->right, 1);
+            if (!ambiguousWide) {
+                setText(glyph, cell.part == CellPart::WideLeft ? box->left : box->right, 1);
+            } else if (cell.part == CellPart::WideLeft) {
+                utf8Encode(box->unicode, glyph.utf8);
+                glyph.width = 2;
+            } else {
+                setText(glyph, "", 0);
+            }
             return glyph;
         }
         if (cell.part == CellPart::WideRight) {
@@ -150,7 +159,7 @@ Glyph glyphOf(const Cell& cell) {
             return glyph;
         }
         int length = utf8Encode(unicode, glyph.utf8);
-        if (!isWideInTerminals(unicode)) {
+        if (!isWideInTerminals(unicode) && !ambiguousWide) {
             // Narrow in a terminal: a blank after it fills the second cell.
             glyph.utf8[length++] = ' ';
             glyph.utf8[length] = '\0';

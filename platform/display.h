@@ -20,7 +20,15 @@ struct Glyph {
 // The look of a cell.  Secret cells (visible bit clear) still report their
 // character: whether to show it is the front end's matter.  Box glyphs come
 // back as two one-column halves that join up with their neighbours.
-Glyph glyphOf(const Cell& cell);
+//
+// ambiguousWide: the terminal draws characters of ambiguous East Asian
+// width (box drawing, shapes such as ▼, Greek, Cyrillic, most symbols) two
+// columns wide.  A two-cell character of that kind is then the one
+// character, width 2, with nothing after it; a box glyph is its own shape
+// (┌ ┐ └ ┘ ─ │) on its left half and nothing on its right half, and the
+// terminal's font joins it up across both columns.
+Glyph glyphOf(const Cell& cell, bool ambiguousWide);
+inline Glyph glyphOf(const Cell& cell) { return glyphOf(cell, false); }
 
 // Unicode of a Shift-JIS code (one byte < 0x100, or lead * 256 + trail);
 // 0 when it has none.

@@ -615,7 +615,12 @@ void KeyDecoder::csi(std::uint8_t final, std::uint64_t nowUs, std::vector<InputE
     case 'G': key = pad('5'); break;  // the pad's 5 with NumLock off
     case 'P': key = F1; break;
     case 'Q': key = F1 + 1; break;
-    case 'R': key = F1 + 2; break;
+    case 'R':
+        // F3 is CSI R or CSI 1 ; modifiers R; a cursor position report come
+        // too late for the width probe (CSI 2 ; column R) is no key.
+        if (p.at(0, 0, 1) != 1) return;
+        key = F1 + 2;
+        break;
     case 'S': key = F1 + 3; break;
     case 'Z':
         key = Tab;  // back tab: SHIFT with TAB

@@ -82,6 +82,14 @@ void Renderer::setColourMode(ColourMode mode) {
     invalidate();
 }
 
+void Renderer::setAmbiguousWide(bool wide) {
+    if (wide != ambiguousWide_) {
+        ambiguousWide_ = wide;
+        seenValid_ = false;  // every glyph looked up again
+        invalidate();
+    }
+}
+
 void Renderer::invalidate() {
     valid_ = false;
     pen_ = PenUnknown;
@@ -92,7 +100,7 @@ void Renderer::target(const pc98::TextConsole& console, Shown* out) {
     const pc98::Cell* cells = console.cells();
     for (int i = 0; i < Columns * Rows; ++i) {
         if (!seenValid_ || !(cells[i] == seenCells_[i])) {
-            pc98::Glyph g = pc98::glyphOf(cells[i]);
+            pc98::Glyph g = pc98::glyphOf(cells[i], ambiguousWide_);
             sanitise(g.utf8, seenGlyphs_[i].text);
             seenWidths_[i] = static_cast<std::uint8_t>(g.width);
             seenCells_[i] = cells[i];
@@ -436,7 +444,7 @@ void Renderer::sendHidden(const pc98::SecretRun& run, int columns, int rows, std
         } else {
             cell.code = lead;
         }
-        pc98::Glyph g = pc98::glyphOf(cell);
+        pc98::Glyph g = pc98::glyphOf(cell, ambiguousWide_);
         char clean[8];
         sanitise(g.utf8, clean);
         int width = g.width == 2 ? 2 : 1;
@@ -445,7 +453,7 @@ void Renderer::sendHidden(const pc98::SecretRun& run, int columns, int rows, std
             // a glyph drawn as two halves
             pc98::Cell right = cell;
             right.part = pc98::CellPart::WideRight;
-            pc98::Glyph h = pc98::glyphOf(right);
+            pc98::Glyph h = pc98::glyphOf(right, ambiguousWide_);
             char cleanRight[8];
             sanitise(h.utf8, cleanRight);
             piece += cleanRight;

@@ -34,6 +34,13 @@ public:
     void setColourMode(ColourMode mode);
     ColourMode colourMode() const { return mode_; }
 
+    // Whether the terminal draws ambiguous-width characters (box drawing,
+    // ▼, Greek...) two columns wide: such a two-cell character is then sent
+    // alone, without the blank or the second half that fills its right
+    // cell elsewhere.  Changing it draws everything anew.
+    void setAmbiguousWide(bool wide);
+    bool ambiguousWide() const { return ambiguousWide_; }
+
     // The terminal's contents are unknown (start, resume, resize): the next
     // render clears it and draws every cell.
     void invalidate();
@@ -74,6 +81,7 @@ private:
     void appendColour(int colour, bool background, std::string& out) const;
 
     ColourMode mode_;
+    bool ambiguousWide_ = false;
     Shown shown_[pc98::Columns * pc98::Rows];
     bool valid_ = false;
     bool sizeMessageShown_ = false;

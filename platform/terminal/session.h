@@ -47,6 +47,9 @@ public:
     // when nothing changed.  repaint: its contents are unknown.
     void frame(int columns, int rows, bool repaint, std::string& out);
 
+    // The terminal draws ambiguous-width characters two columns wide.
+    void setAmbiguousWide(bool wide) { renderer_.setAmbiguousWide(wide); }
+
     const KeyDecoder& decoder() const { return decoder_; }
 
 private:

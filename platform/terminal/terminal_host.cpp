@@ -66,6 +66,7 @@ bool start() {
     bool console = tty::linuxConsole() || (name != nullptr && std::string(name) == "linux");
     ColourMode colours = tty::linuxConsole() ? ColourMode::Basic : colourModeFor(name, std::getenv("COLORTERM"));
     session = std::make_unique<Session>(machine::console(), machine::keyboard(), DecoderOptions {console}, colours);
+    session->setAmbiguousWide(tty::ambiguousWide());
     return true;
 }
 

@@ -16,6 +16,9 @@
 #include <cstring>
 #include <initializer_list>
 #include <limits>
+#include <string>
+
+#include "ambiguous_width.h"
 
 namespace term::tty {
 
@@ -46,6 +49,11 @@ volatile sig_atomic_t currentStrings = 0;
 
 int kittyFlags = 0;
 bool modifyOtherKeys = false;
+bool ambiguousIsWide = false;
+
+// Bytes read while waiting for the width probe's answer: keys typed early,
+// the start of other answers.  The game reads them first.
+std::string earlyInput;
 
 sigset_t heldDuringWrites;  // the signals whose handlers write the terminal
 sigset_t waitMask;          // the mask while waiting for input
@@ -197,6 +205,43 @@ bool writable(int fd) {
     ::_exit(129);
 }
 
+// How wide the terminal draws ambiguous-width characters: as
+// ZOMO_AMBIGUOUS says, else as the terminal shows when asked.  No answer
+// within 200 ms: one column, as most terminals draw them.
+bool probeAmbiguousWidth() {
+    using ambiguous::Width;
+    earlyInput.clear();
+    Width width = ambiguous::fromEnvironment(std::getenv("ZOMO_AMBIGUOUS"));
+    if (width != Width::Unknown) {
+        return width == Width::Wide;
+    }
+    writeRaw(ambiguous::Probe, sizeof ambiguous::Probe - 1);
+    constexpr int TimeoutMs = 200;
+    constexpr std::size_t MaxEarly = 4096;
+    struct timespec start;
+    ::clock_gettime(CLOCK_MONOTONIC, &start);
+    while (earlyInput.size() < MaxEarly) {
+        struct timespec now;
+        ::clock_gettime(CLOCK_MONOTONIC, &now);
+        long elapsedMs = (now.tv_sec - start.tv_sec) * 1000 + (now.tv_nsec - start.tv_nsec) / 1000000;
+        if (elapsedMs >= TimeoutMs) break;
+        struct pollfd p = {inFd, POLLIN, 0};
+        int r = ::poll(&p, 1, static_cast<int>(TimeoutMs - elapsedMs));
+        if (r < 0 && errno == EINTR) continue;
+        if (r <= 0 || !(p.revents & POLLIN)) break;
+        char buffer[256];
+        ssize_t n = ::read(inFd, buffer, sizeof buffer);
+        if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+        if (n <= 0) break;  // a hang-up shows when the game reads
+        earlyInput.append(buffer, static_cast<std::size_t>(n));
+        width = ambiguous::takeAnswer(earlyInput);
+        if (width != Width::Unknown) {
+            return width == Width::Wide;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 bool takeOver() {
@@ -268,6 +313,7 @@ bool takeOver() {
     isTaken = 1;
     const Strings& s = strings[currentStrings];
     writeRaw(s.enter, static_cast<std::size_t>(s.enterLength));
+    ambiguousIsWide = probeAmbiguousWidth();
     // Which keyboard protocol the terminal speaks: kitty's answers the first
     // query; every terminal answers the second (device attributes).
     static const char query[] = "\x1b[?u\x1b[c";
@@ -290,6 +336,8 @@ void giveBack() {
 }
 
 bool taken() { return isTaken != 0; }
+
+bool ambiguousWide() { return ambiguousIsWide; }
 
 bool linuxConsole() { return isLinuxConsole; }
 
@@ -354,6 +402,12 @@ void size(int& columns, int& rows) {
 }
 
 std::size_t waitAndRead(std::uint64_t deadlineUs, char* buffer, std::size_t capacity) {
+    if (!earlyInput.empty()) {
+        std::size_t n = earlyInput.size() < capacity ? earlyInput.size() : capacity;
+        std::memcpy(buffer, earlyInput.data(), n);
+        earlyInput.erase(0, n);
+        return n;
+    }
     struct pollfd p = {inFd, POLLIN, 0};
     struct timespec timeout;
     struct timespec* limit = nullptr;

@@ -2,7 +2,8 @@
 //
 // Taking over: raw mode, the alternate screen, the cursor hidden, the keypad
 // in application mode (so its keys can be told from the main keys), line
-// wrap off, and the kitty keyboard query.  Giving back: the kitty flags
+// wrap off, a look at how wide ambiguous-width characters are drawn (see
+// ambiguous_width.h), and the kitty keyboard query.  Giving back: the kitty flags
 // popped, modifyOtherKeys reset, the keypad, wrap, colours and cursor as
 // they were, the alternate screen left, the saved terminal settings put back.
 //
@@ -24,6 +25,10 @@ bool takeOver();
 // Gives the terminal back (the normal way out); safe to call twice.
 void giveBack();
 bool taken();
+
+// Whether the terminal draws characters of ambiguous East Asian width two
+// columns wide, as found when it was taken over.
+bool ambiguousWide();
 
 // Whether the terminal is the Linux console (its shift state can be polled).
 bool linuxConsole();
