@@ -46,50 +46,87 @@ TEST(Display, DecodingUndoesTheLiteralEncoding) {
     }
 }
 
+// Each cell in a terminal that draws ambiguous-width characters one column
+// wide (the default) and in one that draws them two columns wide.
 TEST(Display, GlyphsOfCells) {
     struct Case {
         const char* name;
         Cell cell;
         const char* utf8;
         int width;
+        const char* wideUtf8;
+        int wideWidth;
     };
     const Case cases[] = {
-        {"ASCII", {0x41, pc98::AttrNormal, CellPart::Single}, "A", 1},
-        {"yen", {0x5C, pc98::AttrNormal, CellPart::Single}, "¥", 1},
-        {"half-width kana", {0xB2, pc98::AttrNormal, CellPart::Single}, "ｲ", 1},
-        {"control code", {0x1B, pc98::AttrNormal, CellPart::Single}, " ", 1},
-        {"lone lead byte", {0x88, pc98::AttrNormal, CellPart::Single}, "?", 1},
-        {"NEC half-width row", {0x8640, pc98::AttrNormal, CellPart::Single}, "?", 1},
-        {"kanji left", {0x88DA, pc98::AttrNormal, CellPart::WideLeft}, "移", 2},
-        {"kanji right", {0x88DA, pc98::AttrNormal, CellPart::WideRight}, "", 0},
-        {"narrow letter in two cells", {0x839F, pc98::AttrNormal, CellPart::WideLeft}, "Α ", 2},
-        {"no Unicode, two cells", {0x82F2, pc98::AttrNormal, CellPart::WideLeft}, "？", 2},
-        {"secret still reports", {0x88DA, 0xE0, CellPart::WideLeft}, "移", 2},
+        {"ASCII", {0x41, pc98::AttrNormal, CellPart::Single}, "A", 1, "A", 1},
+        {"yen", {0x5C, pc98::AttrNormal, CellPart::Single}, "¥", 1, "¥", 1},
+        {"half-width kana", {0xB2, pc98::AttrNormal, CellPart::Single}, "ｲ", 1, "ｲ", 1},
+        {"control code", {0x1B, pc98::AttrNormal, CellPart::Single}, " ", 1, " ", 1},
+        {"lone lead byte", {0x88, pc98::AttrNormal, CellPart::Single}, "?", 1, "?", 1},
+        {"NEC half-width row", {0x8640, pc98::AttrNormal, CellPart::Single}, "?", 1, "?", 1},
+        {"kanji left", {0x88DA, pc98::AttrNormal, CellPart::WideLeft}, "移", 2, "移", 2},
+        {"kanji right", {0x88DA, pc98::AttrNormal, CellPart::WideRight}, "", 0, "", 0},
+        {"full-width digit", {0x824F, pc98::AttrNormal, CellPart::WideLeft}, "０", 2, "０", 2},
+        {"Greek letter in two cells", {0x839F, pc98::AttrNormal, CellPart::WideLeft}, "Α ", 2, "Α", 2},
+        {"Cyrillic letter in two cells", {0x8440, pc98::AttrNormal, CellPart::WideLeft}, "А ", 2, "А", 2},
+        {"the win mark", {0x81A5, pc98::AttrNormal, CellPart::WideLeft}, "▼ ", 2, "▼", 2},
+        {"the win mark's right half", {0x81A5, pc98::AttrNormal, CellPart::WideRight}, "", 0, "", 0},
+        {"circled digit", {0x8740, pc98::AttrNormal, CellPart::WideLeft}, "① ", 2, "①", 2},
+        {"no Unicode, two cells", {0x82F2, pc98::AttrNormal, CellPart::WideLeft}, "？", 2, "？", 2},
+        {"secret still reports", {0x88DA, 0xE0, CellPart::WideLeft}, "移", 2, "移", 2},
     };
     for (const Case& c : cases) {
-        const pc98::Glyph glyph = pc98::glyphOf(c.cell);
-        EXPECT_STREQ(glyph.utf8, c.utf8) << c.name;
-        EXPECT_EQ(glyph.width, c.width) << c.name;
+        const pc98::Glyph narrow = pc98::glyphOf(c.cell);
+        EXPECT_STREQ(narrow.utf8, c.utf8) << c.name;
+        EXPECT_EQ(narrow.width, c.width) << c.name;
+        const pc98::Glyph wide = pc98::glyphOf(c.cell, true);
+        EXPECT_STREQ(wide.utf8, c.wideUtf8) << c.name << " (ambiguous wide)";
+        EXPECT_EQ(wide.width, c.wideWidth) << c.name << " (ambiguous wide)";
     }
 }
 
-TEST(Display, BoxGlyphHalvesJoinUp) {
+// One column wide, a box glyph is two halves, every vertical stroke in the
+// right one; two columns wide, it is its own shape over both cells.
+TEST(Display, BoxGlyphsJoinUpInEitherKindOfTerminal) {
     struct Case {
         std::uint16_t code;
         const char* left;
         const char* right;
+        const char* whole;
     };
     const Case cases[] = {
-        {0x86AE, " ", "┌"}, {0x86B2, "─", "┐"}, {0x86B6, " ", "└"},
-        {0x86BA, "─", "┘"}, {0x86A2, "─", "─"}, {0x86A4, " ", "│"},
+        {0x86AE, " ", "┌", "┌"}, {0x86B2, "─", "┐", "┐"}, {0x86B6, " ", "└", "└"},
+        {0x86BA, "─", "┘", "┘"}, {0x86A2, "─", "─", "─"}, {0x86A4, " ", "│", "│"},
     };
     for (const Case& c : cases) {
-        const pc98::Glyph left = pc98::glyphOf(Cell {c.code, pc98::AttrNormal, CellPart::WideLeft});
-        const pc98::Glyph right = pc98::glyphOf(Cell {c.code, pc98::AttrNormal, CellPart::WideRight});
+        const Cell leftCell {c.code, pc98::AttrNormal, CellPart::WideLeft};
+        const Cell rightCell {c.code, pc98::AttrNormal, CellPart::WideRight};
+        const pc98::Glyph left = pc98::glyphOf(leftCell);
+        const pc98::Glyph right = pc98::glyphOf(rightCell);
         EXPECT_STREQ(left.utf8, c.left) << std::hex << c.code;
         EXPECT_STREQ(right.utf8, c.right) << std::hex << c.code;
         EXPECT_EQ(left.width, 1);
         EXPECT_EQ(right.width, 1);
+
+        const pc98::Glyph wideLeft = pc98::glyphOf(leftCell, true);
+        const pc98::Glyph wideRight = pc98::glyphOf(rightCell, true);
+        EXPECT_STREQ(wideLeft.utf8, c.whole) << std::hex << c.code;
+        EXPECT_EQ(wideLeft.width, 2);
+        EXPECT_STREQ(wideRight.utf8, "");
+        EXPECT_EQ(wideRight.width, 0);
+    }
+}
+
+// Whatever the terminal, a two-cell character never takes more than the
+// two columns of its cells: in wide mode no character of CP932 carries a
+// blank after it.
+TEST(Display, NoTwoCellCharacterIsPaddedWhereAmbiguousIsWide) {
+    for (const sjis::JisPair& pair : sjis::jisTable) {
+        const pc98::Glyph glyph = pc98::glyphOf(Cell {pair.code, pc98::AttrNormal, CellPart::WideLeft}, true);
+        char expected[8];
+        pc98::utf8Encode(pair.unicode, expected);
+        ASSERT_STREQ(glyph.utf8, expected) << std::hex << pair.code;
+        ASSERT_EQ(glyph.width, 2) << std::hex << pair.code;
     }
 }
 
