@@ -136,6 +136,10 @@ const Case legacyCases[] = {
     typed("ShiftF1", Mode::Legacy, "\x1b[1;2P", {key(0x62, 0, S)}),
     typed("OldXtermShiftF1", Mode::Legacy, "\x1bO2P", {key(0x62, 0, S)}),
     typed("ShiftF5", Mode::Legacy, "\x1b[15;2~", {key(0x66, 0, S)}),
+    // F3 in CSI form, with and without modifiers; a late answer to the
+    // start-up width probe (row 2) is no key, the keys around it are.
+    typed("CsiF3AndShiftF3", Mode::Legacy, "\x1b[R\x1b[1;2R", {key(0x64, 0), key(0x64, 0, S)}),
+    typed("LateCursorReportIsNoKey", Mode::Legacy, "a\x1b[2;3Rb\x1b[2;2R", {key(0x1D, 'a'), key(0x2D, 'b')}),
     // The keypad in application mode (xterm, VTE, tmux, screen).
     typed("KeypadDigits", Mode::Legacy, "\x1bOp\x1bOq\x1bOy", {key(0x4E, '0'), key(0x4A, '1'), key(0x44, '9')}),
     typed("KeypadOperators", Mode::Legacy, "\x1bOo\x1bOj\x1bOm\x1bOk",
