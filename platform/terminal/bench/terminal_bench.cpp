@@ -57,6 +57,7 @@ Game start(const std::vector<std::string>& arguments) {
         setenv("TERM", "xterm-256color", 1);
         unsetenv("COLORTERM");
         setenv("ZOMO_SPEECH", "off", 1);
+        setenv("ZOMO_AMBIGUOUS", "narrow", 1);  // the pty answers no width probe
         std::vector<char*> argv;
         argv.push_back(const_cast<char*>(ZOMO_PROGRAM));
         for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
