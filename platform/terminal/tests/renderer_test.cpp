@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/sjis_literal.h"
+#include "console_text.h"
 #include "platform/text_console.h"
 #include "vterm_screen.h"
 
@@ -36,11 +37,7 @@ struct Rig {
     }
 
     void text(int column, int row, const char* sjis, int gameColour = 7, bool reverse = false) {
-        console.moveCursor(column, row);
-        console.setTextAttribute(reverse ? 512 : 15);
-        console.setTextColour(gameColour);
-        console.writeText(sjis, std::strlen(sjis));
-        console.setTextAttribute(15);
+        writeTextAt(console, column, row, sjis, gameColour, reverse);
     }
     void write(const char* sjis) { console.writeConsole(sjis, std::strlen(sjis)); }
 

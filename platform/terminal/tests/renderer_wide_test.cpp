@@ -13,6 +13,7 @@
 
 #include "platform/display.h"
 #include "platform/sjis_literal.h"
+#include "console_text.h"
 #include "platform/text_console.h"
 #include "renderer.h"
 
@@ -199,11 +200,7 @@ struct WideRig {
     }
 
     void text(int column, int row, const char* sjis, int gameColour = 7, bool reverse = false) {
-        console.moveCursor(column, row);
-        console.setTextAttribute(reverse ? 512 : 15);
-        console.setTextColour(gameColour);
-        console.writeText(sjis, std::strlen(sjis));
-        console.setTextAttribute(15);
+        writeTextAt(console, column, row, sjis, gameColour, reverse);
     }
 
     pc98::TextConsole console;
