@@ -40,11 +40,11 @@ void sleepUntilUs(std::uint64_t deadlineUs);
 void startSound();
 
 // The speaker, from the moment atUs of the monotonic clock on, sounds the
-// counter's tone (sounding) or is silent.  Moments never go backwards and lie
-// at most BeeperAnchorSlackUs before the clock's present reading, so a sound
-// renderer running a fixed latency behind can place each change on its exact
-// sample.
-inline constexpr std::uint64_t BeeperAnchorSlackUs = 30000;
+// counter's tone (sounding) or is silent.  Moments never go backwards.  A
+// change from silence comes at the clock's present reading; while the
+// speaker sounds, each change comes exactly the delay after the one before,
+// even when the game woke late from that delay and the moment is already
+// past, so a renderer can give every note its exact length.
 void beeperChange(bool sounding, std::uint16_t counter, std::uint64_t atUs);
 
 // Returns once everything scheduled has been sounded (used before exit, so

@@ -17,9 +17,4 @@ pc98::Keyboard& keyboard();
 // (the headless back end runs many games one after another).
 void reset();
 
-// How long a poll of the key buffer that finds nothing waits for input.  A
-// key ends the wait at once; the clock, redrawn once a second, shows its new
-// second within this time.
-inline constexpr int IdlePollMs = 50;
-
 }  // namespace machine

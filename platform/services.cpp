@@ -7,7 +7,11 @@
 // Delays run on a timeline of absolute deadlines: each delay ends exactly its
 // length after the previous one, however late the host woke, and every tone
 // change is stamped with its moment on that timeline.  So a tune's notes last
-// their delays to the sample wherever the speaker is rendered.
+// their delays to the sample wherever the speaker is rendered.  The timeline
+// only starts again from the clock's present reading while the beeper is
+// silent: a tune is never stretched by a late wake-up, it starts late as a
+// whole at worst.
+#include <algorithm>
 #include <cstring>
 
 #include "host.h"
@@ -21,22 +25,33 @@ pc98::Keyboard theKeyboard;
 
 std::uint64_t timelineUs = 0;   // where the last delay ended
 std::uint16_t beeperCounterValue = pc98::beeperCounter(2000);
+bool beeperSounding = false;
 int speechKnown = -1;           // -1 not asked yet, 0 absent, 1 present
 
-// The present moment of the timeline: the end of the last delay, unless the
-// game has been busy or idle for longer than the speaker can wait, in which
-// case the timeline starts again from now.
+// The present moment of the timeline.  While the beeper sounds it is the
+// end of the last delay, however late the game woke from it, so the notes of
+// a tune follow one another exactly.  While it is silent the timeline keeps
+// up with the clock: a tune starts when the game starts it.
 std::uint64_t timelineNow() {
-    std::uint64_t now = host::monotonicUs();
-    if (timelineUs + host::BeeperAnchorSlackUs < now) {
-        timelineUs = now;
+    if (!beeperSounding) {
+        timelineUs = std::max(timelineUs, host::monotonicUs());
     }
     return timelineUs;
 }
 
 void beeperSet(bool sounding, std::uint16_t counter) {
+    std::uint64_t at = timelineNow();
     beeperCounterValue = counter;
-    host::beeperChange(sounding, counter, timelineNow());
+    beeperSounding = sounding;
+    host::beeperChange(sounding, counter, at);
+}
+
+// How long a look at an empty key buffer waits for input: until the clock
+// reaches its next whole second (and a millisecond more), when the play
+// loop has a new second to show.  A key ends the wait at once.
+int msToNextSecond() {
+    std::uint64_t intoSecond = host::monotonicUs() % 1000000;
+    return static_cast<int>((1000000 - intoSecond) / 1000) + 1;
 }
 
 }  // namespace
@@ -51,6 +66,7 @@ void reset() {
     theKeyboard = pc98::Keyboard();
     timelineUs = 0;
     beeperCounterValue = pc98::beeperCounter(2000);
+    beeperSounding = false;
     speechKnown = -1;
 }
 
@@ -73,10 +89,11 @@ void restoreScreen(const std::uint8_t* buffer) { theConsole.restore(buffer); }
 
 std::uint16_t peekKey() {
     if (theKeyboard.empty()) {
-        // Nothing typed: show the screen and wait a moment for a key, so an
-        // idle game sleeps instead of spinning, yet answers a key at once.
+        // Nothing typed: show the screen and sleep until a key comes or the
+        // clock has a new second, so an idle game wakes once a second, yet
+        // answers a key at once.
         host::present();
-        host::waitForInput(machine::IdlePollMs);
+        host::waitForInput(msToNextSecond());
     }
     return theKeyboard.peek();
 }

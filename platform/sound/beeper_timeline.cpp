@@ -1,7 +1,6 @@
 #include "beeper_timeline.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 #include "platform/beeper.h"
 
@@ -25,6 +24,14 @@ void BeeperTimeline::applyOldest() {
     head_ = (head_ + 1) % Capacity;
     --count_;
     ++applied_;
+}
+
+bool BeeperTimeline::soundsAtEnd() const {
+    return count_ == 0 ? sounding_ : queue_[(head_ + count_ - 1) % Capacity].sounding;
+}
+
+std::int64_t BeeperTimeline::lastChangeSample() const {
+    return count_ == 0 ? INT64_MIN : queue_[(head_ + count_ - 1) % Capacity].sample;
 }
 
 BeeperRun BeeperTimeline::take(std::int64_t at, int limit) {
@@ -62,18 +69,53 @@ void BeeperRenderer::render(std::int16_t* out, int count, std::int64_t first) {
     }
 }
 
-std::int64_t RenderClock::next(std::int64_t nowSample, bool idle, int count) {
-    std::int64_t target = nowSample - LatencySamples;
-    if (!started_) {
+std::int64_t Playhead::next(std::int64_t now, bool idle, std::span<const BeeperEvent> incoming, int count) {
+    if (idle) {
+        // Nothing sounds and nothing waits, so the playhead may move freely:
+        // back onto the clock, the lead behind it.
+        if (inTune_) {
+            endTune();
+        }
+        position_ = now - lead_;
         started_ = true;
-        position_ = target;
-    } else if (idle ? std::abs(position_ - target) > IdleDriftSamples
-                    : position_ < target - MaxLagSamples) {
-        position_ = target;
+    } else if (!started_) {
+        started_ = true;
+        position_ = now - lead_;
+    }
+    for (const BeeperEvent& event : incoming) {
+        std::int64_t margin = event.sample - position_;
+        if (!inTune_) {
+            inTune_ = true;
+            tuneMargin_ = margin;
+        }
+        tuneMargin_ = std::min(tuneMargin_, margin);
+        if (margin < 0) {
+            // Its sample has gone by: render on from that sample, so that
+            // the change and everything after it keep their places relative
+            // to one another, with a buffer and a margin to spare for the
+            // changes after it, which are likely to be as late.
+            if (idle) {
+                ++lateStarts_;
+            } else {
+                ++lateChanges_;
+            }
+            position_ = event.sample - count - SafetySamples;
+        }
+        idle = false;
     }
     std::int64_t first = position_;
     position_ += count;
     return first;
+}
+
+void Playhead::endTune() {
+    inTune_ = false;
+    if (tuneMargin_ < SafetySamples) {
+        lead_ += SafetySamples - tuneMargin_;
+    } else if (tuneMargin_ > 2 * SafetySamples) {
+        lead_ -= (tuneMargin_ - 2 * SafetySamples) / 4;
+    }
+    lead_ = std::clamp(lead_, BaseLeadSamples, MaxLeadSamples);
 }
 
 }  // namespace sound

@@ -1,11 +1,13 @@
 // The beeper's changes laid out on the sound device's samples.
 //
-// The game stamps every toneOn and toneOff with its moment on the monotonic
-// clock, and each delay ends exactly its length after the one before.  Here
-// those moments become sample numbers at 48 kHz (a millisecond is exactly 48
-// samples, so every note lasts its delay to the sample), and the renderer,
-// running a fixed latency behind the clock, switches the tone on exactly the
-// sample of each change.
+// The game stamps every toneOn and toneOff with its moment on the game's
+// timeline, and each delay ends exactly its length after the one before.
+// Here those moments become sample numbers at 48 kHz (a millisecond is
+// exactly 48 samples, so every note lasts its delay to the sample), and the
+// renderer switches the tone on exactly the sample of each change.  The
+// playhead decides, for each device callback, which samples of that timeline
+// it holds: a few milliseconds behind the clock, so that each change has
+// arrived before its sample is rendered.
 //
 // Pure code: the sound device's callback (sdl_sound.cpp) drives it.
 #pragma once
@@ -13,6 +15,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 #include "square_wave.h"
 
@@ -56,6 +59,10 @@ public:
     bool sounding() const { return sounding_; }
     std::uint16_t counter() const { return counter_; }
     bool empty() const { return count_ == 0; }
+    // Whether the speaker still sounds once every queued change has been
+    // applied, and from which sample that last state holds.
+    bool soundsAtEnd() const;
+    std::int64_t lastChangeSample() const;
     // Changes that have taken effect so far.
     std::uint64_t applied() const { return applied_; }
 
@@ -74,6 +81,8 @@ private:
 // The timeline and the square wave together: what the device callback calls.
 class BeeperRenderer {
 public:
+    explicit BeeperRenderer(double rmsLevel = SquareWave::DefaultRmsLevel) : wave_(rmsLevel) {}
+
     void add(const BeeperEvent& event) { timeline_.add(event); }
 
     // Fills out[0..count) with the samples first .. first + count - 1.
@@ -81,6 +90,12 @@ public:
 
     // Nothing sounds and nothing is waiting: the moment to re-anchor.
     bool idle() const { return timeline_.empty() && !timeline_.sounding(); }
+    // The samples from `first` to first + count - 1 can be rendered without
+    // guessing: the speaker is silent at their end, or a change already
+    // queued says how long its last state lasts.
+    bool knownThrough(std::int64_t first, int count) const {
+        return !timeline_.soundsAtEnd() || timeline_.lastChangeSample() >= first + count;
+    }
     std::uint64_t applied() const { return timeline_.applied(); }
     // Silent samples rendered since the speaker last changed or sounded.
     std::int64_t quietSamples() const { return quiet_; }
@@ -91,27 +106,47 @@ private:
     std::int64_t quiet_ = 0;
 };
 
-// Which samples each device callback renders.  It runs a fixed latency
-// behind the clock, far enough that every change has arrived before its
-// sample is rendered (changes are stamped at most 30 ms in the past), and
-// keeps its own count from one callback to the next, so that however
-// irregularly the device calls, every sample comes exactly once and every
-// note keeps its length.  While the beeper is idle the count is put back on
-// the clock (a device clock drifts); while it is busy it is left alone, unless
-// the device has fallen so far behind that the changes would pile up.
-class RenderClock {
+// Which samples each device callback renders: a jitter buffer.
+//
+// While the beeper is idle the playhead stands `lead` samples behind the
+// clock, so that a change stamped now is rendered that much later, by which
+// time it has arrived.  While a tune plays the playhead only moves on, one
+// sample per sample, so every note keeps its length however irregularly the
+// device calls.  A change that arrives after its sample has gone by moves the
+// playhead back before it: a tune that starts late starts late as a whole, and
+// within a tune only the note before a late change is lengthened, never the
+// notes after it.  Each late or nearly late change widens the lead for the
+// tunes that follow; a tune that had room to spare narrows it again, slowly.
+class Playhead {
 public:
-    static constexpr std::int64_t LatencySamples = 60 * 48;      // 60 ms
-    static constexpr std::int64_t IdleDriftSamples = 10 * 48;    // 10 ms
-    static constexpr std::int64_t MaxLagSamples = 250 * 48;      // 250 ms
+    static constexpr std::int64_t BaseLeadSamples = 10 * 48;   // 10 ms at rest
+    static constexpr std::int64_t MaxLeadSamples = 250 * 48;   // 250 ms under load
+    // The margin a change should have between its arrival and its sample.
+    static constexpr std::int64_t SafetySamples = 2 * 48;
 
     // The first of the next count samples, for a callback made when the
-    // clock reads the sample nowSample.
-    std::int64_t next(std::int64_t nowSample, bool idle, int count);
+    // clock reads the sample `now`, with `incoming` the changes that arrived
+    // since the last callback (in time order) and `idle` whether the renderer
+    // was idle before they came.
+    std::int64_t next(std::int64_t now, bool idle, std::span<const BeeperEvent> incoming, int count);
+
+    std::int64_t lead() const { return lead_; }
+    // Changes that came after their sample while a tune sounded, each of
+    // which lengthened the note before it.
+    std::uint64_t lateChanges() const { return lateChanges_; }
+    // Tunes that started late as a whole.
+    std::uint64_t lateStarts() const { return lateStarts_; }
 
 private:
+    void endTune();
+
     bool started_ = false;
     std::int64_t position_ = 0;
+    std::int64_t lead_ = BaseLeadSamples;
+    bool inTune_ = false;
+    std::int64_t tuneMargin_ = 0;  // the smallest margin seen in the present tune
+    std::uint64_t lateChanges_ = 0;
+    std::uint64_t lateStarts_ = 0;
 };
 
 }  // namespace sound

@@ -20,9 +20,20 @@ struct Reciprocals {
 };
 constexpr Reciprocals oddReciprocals;
 
+// The RMS of the sum of the first n odd harmonics, sin(k x) / k, of a square
+// wave of peak pi / 4: sqrt(sum of 1 / 2k^2).  It grows from 0.707 (the
+// fundamental alone) to pi / 4 * 1 = 0.785 (the whole square wave).
+double seriesRms(int n) {
+    double sum = 0.0;
+    for (int h = 0; h < n; ++h) {
+        sum += oddReciprocals.of[h] * oddReciprocals.of[h];
+    }
+    return std::sqrt(sum / 2.0);
+}
+
 }  // namespace
 
-SquareWave::SquareWave(double amplitude) : amplitude_(amplitude) {}
+SquareWave::SquareWave(double rmsLevel) : rmsLevel_(rmsLevel) {}
 
 int SquareWave::harmonicCount(double hertz) {
     if (!(hertz > 0.0)) {
@@ -40,7 +51,11 @@ void SquareWave::set(bool sounding, double hertz) {
     sounding_ = sounding;
     hertz_ = hertz;
     increment_ = hertz / SampleRate;
-    harmonics_ = harmonicCount(hertz);
+    int harmonics = harmonicCount(hertz);
+    if (harmonics != harmonics_ || scale_ == 0.0) {
+        harmonics_ = harmonics;
+        scale_ = harmonics > 0 ? rmsLevel_ / seriesRms(harmonics) : 0.0;
+    }
 }
 
 void SquareWave::render(std::int16_t* out, int count) {
@@ -52,10 +67,10 @@ void SquareWave::render(std::int16_t* out, int count) {
         }
         return;
     }
-    // Fourier series of a square wave of peak 1: 4/pi * sum of sin(k x) / k
-    // over odd k.  sin((k+2)x) = 2 cos(2x) sin(kx) - sin((k-2)x) gives every
-    // harmonic from two sines per sample.
-    const double scale = amplitude_ * 4.0 / std::numbers::pi;
+    // The Fourier series of a square wave: the sum of sin(k x) / k over odd
+    // k, scaled to the tone's level.  sin((k+2)x) = 2 cos(2x) sin(kx) -
+    // sin((k-2)x) gives every harmonic from two sines per sample.
+    const double scale = scale_;
     for (int i = 0; i < count; ++i) {
         // Each sample stands for the middle of its own stretch of time, so the
         // first sample of a note is already part of the note, never a zero.

@@ -7,6 +7,10 @@
 // hearing instead, so nothing folds back at all; a tone whose fundamental is
 // itself above hearing is silent.
 //
+// Every tone is rendered at the same loudness (RMS), whatever its number of
+// harmonics: a high note, a pure sine below the ceiling, is no louder than a
+// low one.
+//
 // Pure code: no device, no clock.  The renderer feeds it one tone at a time.
 #pragma once
 
@@ -20,11 +24,12 @@ class SquareWave {
 public:
     // Harmonics at or above this frequency are left out.
     static constexpr double HarmonicCeilingHz = 20000.0;
-    // Peak of the square wave's flat top; the band-limited edges overshoot it
-    // by about a tenth (Gibbs), well inside 16 bits.
-    static constexpr double DefaultAmplitude = 9000.0;
+    // The RMS level of every tone, in sample units: -20 dBFS, as loud as the
+    // words of a speech server.  A square wave's flat top is its RMS level;
+    // the band-limited edges overshoot it by about a fifth (Gibbs).
+    static constexpr double DefaultRmsLevel = 3276.8;
 
-    explicit SquareWave(double amplitude = DefaultAmplitude);
+    explicit SquareWave(double rmsLevel = DefaultRmsLevel);
 
     // Sounds the tone from the next sample on, or falls silent.  A tone that
     // starts from silence begins at the start of a cycle; a change of pitch
@@ -40,7 +45,8 @@ public:
     static int harmonicCount(double hertz);
 
 private:
-    double amplitude_;
+    double rmsLevel_;
+    double scale_ = 0.0;  // of the Fourier sum, for this tone's harmonics
     bool sounding_ = false;
     double hertz_ = 0.0;
     double phase_ = 0.0;      // in cycles, [0, 1), at the start of the next sample

@@ -3,6 +3,7 @@
 // out.
 #include "terminal_host.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <limits>
 #include <memory>
@@ -16,6 +17,9 @@
 namespace {
 
 constexpr std::uint64_t Never = std::numeric_limits<std::uint64_t>::max();
+// The Linux console tells SHIFT and CTRL only when asked: while the game
+// waits there, it asks this often.
+constexpr std::uint64_t ConsoleShiftPollUs = 50000;
 
 std::unique_ptr<term::Session> session;
 std::string frame;
@@ -45,6 +49,7 @@ void readInput(std::uint64_t deadlineUs, bool stopAtInput) {
         std::uint64_t now = term::tty::monotonicUs();
         if (now >= deadlineUs) return;
         std::uint64_t wake = session->nextDeadlineUs();
+        if (term::tty::linuxConsole()) wake = std::min(wake, now + ConsoleShiftPollUs);
         if (wake > deadlineUs) wake = deadlineUs;
         std::size_t n = term::tty::waitAndRead(wake, buffer, sizeof buffer);
         now = term::tty::monotonicUs();

@@ -69,6 +69,10 @@ struct Stretch {
     bool operator==(const Stretch&) const = default;
 };
 
+void PrintTo(const Stretch& s, std::ostream* os) {
+    *os << (s.sounding ? "counter " + std::to_string(s.counter) : std::string("silent")) << " for " << s.length;
+}
+
 // Walks the timeline over [first, first + total) in device-sized pieces and
 // joins neighbouring pieces with the same state.
 std::vector<Stretch> runsOf(sound::BeeperTimeline& timeline, std::int64_t first, std::int64_t total) {
@@ -215,52 +219,222 @@ TEST(BeeperRenderer, TunesSoundForExactlyTheirLength) {
     }
 }
 
-// Device callbacks arrive at the clock's samples `now`; each renders count
-// samples from the returned first one.
+// ---- The playhead ---------------------------------------------------------------
+
+// A device callback at the clock's sample `now`, with the samples of the
+// changes that arrived since the one before.
 struct Callback {
     std::int64_t now;
     bool idle;
+    std::vector<std::int64_t> arrived;
     int count;
     std::int64_t first;
 };
 
-struct ClockCase {
+struct PlayheadCase {
     const char* name;
     std::vector<Callback> callbacks;
 };
 
-class RenderClockCases : public testing::TestWithParam<ClockCase> {};
+class PlayheadCases : public testing::TestWithParam<PlayheadCase> {};
 
-TEST_P(RenderClockCases, PlacesEachCallback) {
-    sound::RenderClock clock;
+TEST_P(PlayheadCases, PlacesEachCallback) {
+    sound::Playhead playhead;
     for (const Callback& c : GetParam().callbacks) {
-        EXPECT_EQ(clock.next(c.now, c.idle, c.count), c.first) << GetParam().name << ", at " << c.now;
+        std::vector<BeeperEvent> events;
+        for (std::int64_t at : c.arrived) {
+            events.push_back({at, true, 2457});
+        }
+        EXPECT_EQ(playhead.next(c.now, c.idle, events, c.count), c.first) << GetParam().name << ", at " << c.now;
     }
 }
 
-constexpr std::int64_t L = sound::RenderClock::LatencySamples;
+constexpr std::int64_t L = sound::Playhead::BaseLeadSamples;
+// How much further back than a late change's sample the playhead goes.
+constexpr std::int64_t W = 240 + sound::Playhead::SafetySamples;
 
 INSTANTIATE_TEST_SUITE_P(
-    Clock, RenderClockCases,
+    Clock, PlayheadCases,
     testing::Values(
-        ClockCase {"starts the latency behind the clock",
-                   {{100000, true, 480, 100000 - L}, {100480, true, 480, 100480 - L}}},
-        ClockCase {"a busy beeper never skips or repeats a sample, however the device jitters",
-                   {{100000, true, 480, 100000 - L},
-                    {100900, false, 480, 100480 - L},
-                    {101000, false, 480, 100960 - L},
-                    {101100, false, 480, 101440 - L}}},
-        ClockCase {"an idle beeper is put back on the clock once it drifts",
-                   {{100000, true, 480, 100000 - L},
-                    {100960, true, 480, 100480 - L},            // 10 ms off: kept
-                    {100960 + 481, true, 480, 101441 - L}}},    // more: back on the clock
-        ClockCase {"a slow device falls behind while busy until it is too far behind",
-                   {{0, true, 480, -L},
-                    {sound::RenderClock::MaxLagSamples + 480, false, 480, 480 - L},
-                    {sound::RenderClock::MaxLagSamples + 961, false, 480,
-                     sound::RenderClock::MaxLagSamples + 961 - L}}},
-        ClockCase {"a device that runs ahead while busy keeps its count",
-                   {{0, true, 480, -L}, {0, false, 480, 480 - L}, {0, false, 480, 960 - L}}}),
-    [](const testing::TestParamInfo<ClockCase>& info) { return "case" + std::to_string(info.index); });
+        PlayheadCase {"an idle beeper stands the lead behind the clock",
+                      {{100000, true, {}, 240, 100000 - L}, {100250, true, {}, 240, 100250 - L}}},
+        PlayheadCase {"a tune on time is rendered the lead after its changes",
+                      {{100000, true, {100000}, 240, 100000 - L}, {100240, false, {100096}, 240, 100240 - L}}},
+        PlayheadCase {"a busy beeper never skips or repeats a sample, however the device jitters",
+                      {{100000, true, {100000}, 240, 100000 - L},
+                       {100900, false, {}, 240, 100240 - L},
+                       {101000, false, {}, 240, 100480 - L},
+                       {101100, false, {}, 240, 100720 - L}}},
+        PlayheadCase {"a slow device falls behind while busy, and catches up once idle",
+                      {{0, true, {0}, 240, -L},
+                       {100000, false, {}, 240, 240 - L},
+                       {200000, true, {}, 240, 200000 - L}}},
+        PlayheadCase {"a device that runs ahead while busy keeps its count",
+                      {{0, true, {0}, 240, -L}, {0, false, {}, 240, 240 - L}, {0, false, {}, 240, 480 - L}}},
+        PlayheadCase {"a tune that comes late starts late, a buffer and a margin before its first change",
+                      {{100000, true, {100000 - L - 900}, 240, 100000 - L - 900 - W},
+                       {100240, false, {100000 - L - 600}, 240, 100240 - L - 900 - W}}},
+        PlayheadCase {"a change late within a tune: rendering goes on from before its sample",
+                      {{100000, true, {100000}, 240, 100000 - L},
+                       {100240, false, {}, 240, 100240 - L},
+                       {100480, false, {100480 - L - 300}, 240, 100480 - L - 300 - W},
+                       {100720, false, {}, 240, 100720 - L - 300 - W}}}),
+    [](const testing::TestParamInfo<PlayheadCase>& info) { return "case" + std::to_string(info.index); });
+
+// A device calling every 240 samples (with a little jitter) and a game whose
+// changes reach it `late` samples after their stamps: what the device plays,
+// as runs of one speaker state in the order they are played.
+struct Arrival {
+    BeeperEvent event;
+    std::int64_t at;  // the clock's sample when the change reaches the callback
+};
+
+struct Played {
+    std::vector<Stretch> runs;
+    std::uint64_t lateStarts = 0;
+    std::uint64_t lateChanges = 0;
+    std::int64_t lead = 0;
+};
+
+Played play(const std::vector<Arrival>& arrivals, std::int64_t from, std::int64_t to,
+            sound::Playhead& playhead) {
+    sound::BeeperTimeline timeline;
+    Played played;
+    std::size_t next = 0;
+    std::int64_t jitter[] = {0, 37, -51, 12, 90, -3};
+    for (std::int64_t call = 0; from + call * 240 < to; ++call) {
+        std::int64_t now = from + call * 240 + jitter[call % 6];
+        std::vector<BeeperEvent> incoming;
+        while (next < arrivals.size() && arrivals[next].at <= now) {
+            incoming.push_back(arrivals[next++].event);
+        }
+        bool idle = timeline.empty() && !timeline.sounding();
+        std::int64_t first = playhead.next(now, idle, incoming, 240);
+        for (const BeeperEvent& e : incoming) {
+            timeline.add(e);
+        }
+        for (std::int64_t at = first; at < first + 240;) {
+            sound::BeeperRun run = timeline.take(at, static_cast<int>(first + 240 - at));
+            Stretch s {run.sounding, run.sounding ? run.counter : std::uint16_t {0}, run.length};
+            if (!played.runs.empty() && played.runs.back().sounding == s.sounding &&
+                played.runs.back().counter == s.counter && !run.restarted) {
+                played.runs.back().length += s.length;
+            } else {
+                played.runs.push_back(s);
+            }
+            at += run.length;
+        }
+    }
+    played.lateStarts = playhead.lateStarts();
+    played.lateChanges = playhead.lateChanges();
+    played.lead = playhead.lead();
+    return played;
+}
+
+// The notes of a tune as runs: each step its counter and length.
+std::vector<Stretch> notesOf(const std::vector<Step>& steps) {
+    std::vector<Stretch> notes;
+    for (const Step& s : steps) {
+        notes.push_back({true, pc98::beeperCounter(s.hz), static_cast<std::int64_t>(s.ms) * 48});
+    }
+    return notes;
+}
+
+// The sounding runs of what was played, tune by tune (silence between).
+std::vector<std::vector<Stretch>> tunesPlayed(const Played& played) {
+    std::vector<std::vector<Stretch>> tunes;
+    bool inTune = false;
+    for (const Stretch& run : played.runs) {
+        if (!run.sounding) {
+            inTune = false;
+            continue;
+        }
+        if (!inTune) {
+            tunes.emplace_back();
+            inTune = true;
+        }
+        tunes.back().push_back(run);
+    }
+    return tunes;
+}
+
+std::vector<Arrival> arriving(const std::vector<BeeperEvent>& events, std::vector<std::int64_t> lateness) {
+    std::vector<Arrival> arrivals;
+    for (std::size_t i = 0; i < events.size(); ++i) {
+        arrivals.push_back({events[i], events[i].sample + lateness[std::min(i, lateness.size() - 1)]});
+    }
+    return arrivals;
+}
+
+const std::vector<Step> confirm {{1750, 80}, {1400, 180}};
+const std::vector<Step> farewell {{712, 80}, {950, 80}, {1425, 80}, {1900, 80}};
+
+TEST(PlayheadLateChanges, ATuneOnTimeOrLateAsAWholeKeepsEveryNote) {
+    struct Case {
+        const char* name;
+        std::int64_t late;  // samples every change of the tune arrives after its stamp
+        int lateStarts;     // -1: depends on when the device calls
+    } cases[] = {{"on time", 10, 0}, {"a little late", 200, -1}, {"30 ms late", 30 * 48, 1},
+                 {"200 ms late", 200 * 48, 1}};
+    for (const Case& c : cases) {
+        sound::Playhead playhead;
+        std::vector<BeeperEvent> events = tuneEvents(1000000, farewell);
+        Played played = play(arriving(events, {c.late}), sampleAt(1000000) - 4800,
+                             sampleAt(1000000) + 48000, playhead);
+        std::vector<std::vector<Stretch>> tunes = tunesPlayed(played);
+        ASSERT_EQ(tunes.size(), 1u) << c.name;
+        EXPECT_EQ(tunes[0], notesOf(farewell)) << c.name;
+        EXPECT_EQ(played.lateChanges, 0u) << c.name;
+        if (c.lateStarts >= 0) {
+            EXPECT_EQ(played.lateStarts, static_cast<std::uint64_t>(c.lateStarts)) << c.name;
+        }
+    }
+}
+
+TEST(PlayheadLateChanges, OneLateChangeLengthensOneNoteAndWidensTheLeadForTheNextTune) {
+    // Confirm, twice, a second apart; in each, the change to 1400 Hz comes
+    // 40 ms late, the game having woken late from the first note's delay.
+    std::int64_t late = 40 * 48;
+    std::vector<Arrival> arrivals;
+    for (std::uint64_t startUs : {1000000ull, 2000000ull}) {
+        std::vector<BeeperEvent> events = tuneEvents(startUs, confirm);
+        std::vector<Arrival> tune = arriving(events, {5, late, 5});
+        arrivals.insert(arrivals.end(), tune.begin(), tune.end());
+    }
+    sound::Playhead playhead;
+    Played played = play(arrivals, sampleAt(900000), sampleAt(3000000), playhead);
+    std::vector<std::vector<Stretch>> tunes = tunesPlayed(played);
+    ASSERT_EQ(tunes.size(), 2u);
+    // The first time, the lead was too short: only the first note is longer.
+    std::vector<Stretch> first = notesOf(confirm);
+    EXPECT_EQ(tunes[0][1], first[1]);
+    EXPECT_GT(tunes[0][0].length, first[0].length);
+    EXPECT_LE(tunes[0][0].length, first[0].length + late + W);
+    // The second time the wider lead takes it: every note exact.
+    EXPECT_EQ(tunes[1], notesOf(confirm));
+    EXPECT_EQ(played.lateChanges, 1u);
+    EXPECT_GE(played.lead, late);
+}
+
+TEST(PlayheadLateChanges, TheLeadNarrowsAgainSlowlyOnceTunesComeOnTime) {
+    sound::Playhead playhead;
+    std::vector<Arrival> late = arriving(tuneEvents(1000000, confirm), {100 * 48});
+    play(late, sampleAt(900000), sampleAt(2000000), playhead);
+    std::int64_t wide = playhead.lead();
+    EXPECT_GE(wide, 100 * 48);
+    std::vector<std::int64_t> leads;
+    for (int i = 0; i < 40; ++i) {
+        std::uint64_t startUs = 3000000ull + static_cast<std::uint64_t>(i) * 1000000;
+        std::vector<Arrival> onTime = arriving(tuneEvents(startUs, confirm), {5});
+        Played played = play(onTime, sampleAt(startUs) - 4800, sampleAt(startUs) + 24000, playhead);
+        ASSERT_EQ(tunesPlayed(played).size(), 1u);
+        EXPECT_EQ(tunesPlayed(played)[0], notesOf(confirm));
+        leads.push_back(playhead.lead());
+    }
+    EXPECT_LT(leads[0], wide);
+    EXPECT_GT(leads[0], wide / 2) << "slowly";
+    EXPECT_EQ(leads.back(), L) << "back to the lead at rest, never below";
+    EXPECT_TRUE(std::is_sorted(leads.rbegin(), leads.rend()));
+}
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -25,7 +26,7 @@ std::uint64_t monotonicUs() {
 namespace {
 
 // The services' timeline: each delay ends exactly its length after the one
-// before, unless the player has been away longer than the speaker can wait.
+// before; while the beeper is silent it keeps up with the clock.
 class TunePlayer {
 public:
     struct Step {
@@ -37,20 +38,21 @@ public:
         for (int r = 0; r < repeats; ++r) {
             for (const Step& s : steps) {
                 host::beeperChange(true, pc98::beeperCounter(s.hz), now());
+                sounding_ = true;
                 delay(s.ms);
             }
         }
         host::beeperChange(true, pc98::beeperCounter(2000), now());
         host::beeperChange(false, pc98::beeperCounter(2000), now());
+        sounding_ = false;
     }
 
     void pause(unsigned ms) { delay(ms); }
 
 private:
     std::uint64_t now() {
-        std::uint64_t clock = host::monotonicUs();
-        if (timeline_ + host::BeeperAnchorSlackUs < clock) {
-            timeline_ = clock;
+        if (!sounding_) {
+            timeline_ = std::max(timeline_, host::monotonicUs());
         }
         return timeline_;
     }
@@ -63,6 +65,7 @@ private:
     }
 
     std::uint64_t timeline_ = 0;
+    bool sounding_ = false;
 };
 
 std::vector<TunePlayer::Step> sweep() {
