@@ -69,39 +69,52 @@ void BeeperRenderer::render(std::int16_t* out, int count, std::int64_t first) {
     }
 }
 
-std::int64_t Playhead::next(std::int64_t now, bool idle, std::span<const BeeperEvent> incoming, int count) {
-    if (idle) {
-        // Nothing sounds and nothing waits, so the playhead may move freely:
-        // back onto the clock, the lead behind it.
+std::int64_t Playhead::next(std::int64_t now, bool silent, std::int64_t queued,
+                            std::span<const BeeperEvent> incoming, int count) {
+    const std::int64_t desired = now - lead_;
+    // How far before a late change the playhead goes back: a buffer and a
+    // margin to spare for the changes after it, which are likely to be as
+    // late.
+    const std::int64_t back = count + SafetySamples;
+    if (!started_) {
+        started_ = true;
+        position_ = desired;
+    }
+    if (silent) {
         if (inTune_) {
             endTune();
         }
-        position_ = now - lead_;
-        started_ = true;
-    } else if (!started_) {
-        started_ = true;
-        position_ = now - lead_;
+        if (queued == NoChange || queued >= desired) {
+            position_ = desired;  // over silence, onto the clock
+        } else {
+            // The next tune is due already: it starts at once, late as a
+            // whole, all its notes at their lengths.
+            if (queued != lateStart_) {
+                lateStart_ = queued;
+                ++lateStarts_;
+            }
+            position_ = queued < position_ ? queued - back : std::max(position_, queued - back);
+        }
+    }
+    if (!incoming.empty() && !inTune_) {
+        inTune_ = true;
+        tuneMargin_ = NoChange;
     }
     for (const BeeperEvent& event : incoming) {
-        std::int64_t margin = event.sample - position_;
-        if (!inTune_) {
-            inTune_ = true;
-            tuneMargin_ = margin;
+        if (silent) {
+            continue;  // a tune's first changes: due or not, the tune keeps its notes
         }
+        // The changes that come while a tune sounds are the ones a short
+        // lead puts at risk: their margins set the lead.
+        std::int64_t margin = event.sample - position_;
         tuneMargin_ = std::min(tuneMargin_, margin);
         if (margin < 0) {
-            // Its sample has gone by: render on from that sample, so that
-            // the change and everything after it keep their places relative
-            // to one another, with a buffer and a margin to spare for the
-            // changes after it, which are likely to be as late.
-            if (idle) {
-                ++lateStarts_;
-            } else {
-                ++lateChanges_;
-            }
-            position_ = event.sample - count - SafetySamples;
+            // Its sample has gone by while a note sounded: render on from
+            // before it, so that the change and everything after it keep
+            // their places relative to one another.
+            ++lateChanges_;
+            position_ = event.sample - back;
         }
-        idle = false;
     }
     std::int64_t first = position_;
     position_ += count;
@@ -110,10 +123,16 @@ std::int64_t Playhead::next(std::int64_t now, bool idle, std::span<const BeeperE
 
 void Playhead::endTune() {
     inTune_ = false;
+    if (tuneMargin_ == NoChange) {
+        return;  // the whole tune had come before it started
+    }
+    // Lateness comes in bursts (a busy machine stays busy for a while):
+    // widen by twice what was missing, narrow by a small part of the room
+    // a tune had to spare.
     if (tuneMargin_ < SafetySamples) {
-        lead_ += SafetySamples - tuneMargin_;
+        lead_ += 2 * (SafetySamples - tuneMargin_);
     } else if (tuneMargin_ > 2 * SafetySamples) {
-        lead_ -= (tuneMargin_ - 2 * SafetySamples) / 4;
+        lead_ -= (tuneMargin_ - 2 * SafetySamples) / NarrowingShare;
     }
     lead_ = std::clamp(lead_, BaseLeadSamples, MaxLeadSamples);
 }

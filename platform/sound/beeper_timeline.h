@@ -59,6 +59,8 @@ public:
     bool sounding() const { return sounding_; }
     std::uint16_t counter() const { return counter_; }
     bool empty() const { return count_ == 0; }
+    // The sample of the first queued change, or INT64_MAX for none.
+    std::int64_t firstSample() const { return count_ == 0 ? INT64_MAX : queue_[head_].sample; }
     // Whether the speaker still sounds once every queued change has been
     // applied, and from which sample that last state holds.
     bool soundsAtEnd() const;
@@ -88,8 +90,12 @@ public:
     // Fills out[0..count) with the samples first .. first + count - 1.
     void render(std::int16_t* out, int count, std::int64_t first);
 
-    // Nothing sounds and nothing is waiting: the moment to re-anchor.
+    // Nothing sounds and nothing is waiting.
     bool idle() const { return timeline_.empty() && !timeline_.sounding(); }
+    // The speaker is silent where the last render ended.
+    bool silent() const { return !timeline_.sounding(); }
+    // The sample of the first change still queued, or Playhead::NoChange.
+    std::int64_t firstQueued() const { return timeline_.firstSample(); }
     // The samples from `first` to first + count - 1 can be rendered without
     // guessing: the speaker is silent at their end, or a change already
     // queued says how long its last state lasts.
@@ -108,27 +114,35 @@ private:
 
 // Which samples each device callback renders: a jitter buffer.
 //
-// While the beeper is idle the playhead stands `lead` samples behind the
-// clock, so that a change stamped now is rendered that much later, by which
-// time it has arrived.  While a tune plays the playhead only moves on, one
-// sample per sample, so every note keeps its length however irregularly the
-// device calls.  A change that arrives after its sample has gone by moves the
-// playhead back before it: a tune that starts late starts late as a whole, and
-// within a tune only the note before a late change is lengthened, never the
-// notes after it.  Each late or nearly late change widens the lead for the
-// tunes that follow; a tune that had room to spare narrows it again, slowly.
+// Wherever the speaker is silent at the playhead, the playhead may move
+// freely over the silence: it stands `lead` samples behind the clock, so
+// that a change stamped now is rendered that much later, by which time it
+// has arrived.  While a tune sounds the playhead only moves on, one sample
+// per sample, so every note keeps its length however irregularly the device
+// calls.  A tune due already when the playhead reaches the silence before it
+// (its changes came late, or the device stalled) starts at once, late as a
+// whole; a change that comes after its sample has gone by within a tune
+// moves the playhead back before it, so only the note before it is
+// lengthened, never the notes after it.  Each late or nearly late change
+// widens the lead for the tunes that follow; a tune that had room to spare
+// narrows it again, slowly.
 class Playhead {
 public:
     static constexpr std::int64_t BaseLeadSamples = 10 * 48;   // 10 ms at rest
     static constexpr std::int64_t MaxLeadSamples = 250 * 48;   // 250 ms under load
     // The margin a change should have between its arrival and its sample.
     static constexpr std::int64_t SafetySamples = 2 * 48;
+    // The share of a tune's room to spare by which the lead narrows.
+    static constexpr std::int64_t NarrowingShare = 16;
+    static constexpr std::int64_t NoChange = INT64_MAX;
 
     // The first of the next count samples, for a callback made when the
-    // clock reads the sample `now`, with `incoming` the changes that arrived
-    // since the last callback (in time order) and `idle` whether the renderer
-    // was idle before they came.
-    std::int64_t next(std::int64_t now, bool idle, std::span<const BeeperEvent> incoming, int count);
+    // clock reads the sample `now`.  `silent`: the speaker is silent at the
+    // playhead; `queued`: the sample of the first change still to come
+    // (NoChange for none); `incoming`: the changes that arrived since the
+    // last callback, in time order.
+    std::int64_t next(std::int64_t now, bool silent, std::int64_t queued, std::span<const BeeperEvent> incoming,
+                      int count);
 
     std::int64_t lead() const { return lead_; }
     // Changes that came after their sample while a tune sounded, each of
@@ -145,6 +159,7 @@ private:
     std::int64_t lead_ = BaseLeadSamples;
     bool inTune_ = false;
     std::int64_t tuneMargin_ = 0;  // the smallest margin seen in the present tune
+    std::int64_t lateStart_ = NoChange;  // the first change of the last tune counted late
     std::uint64_t lateChanges_ = 0;
     std::uint64_t lateStarts_ = 0;
 };

@@ -176,13 +176,15 @@ void SDLCALL fill(void* user, Uint8* stream, int length) {
         }
         d->incoming.swap(d->inbox);
     }
-    std::uint64_t startUs = clockUs();
-    std::int64_t now = sound::sampleAt(startUs);
-    std::int64_t first = d->playhead.next(now, idle, d->incoming, count);
-    bool tuneStarted = idle && !d->incoming.empty();
     for (const sound::BeeperEvent& event : d->incoming) {
         d->renderer.add(event);
     }
+    std::uint64_t startUs = clockUs();
+    std::int64_t now = sound::sampleAt(startUs);
+    bool silent = d->renderer.silent();
+    std::int64_t queued = d->renderer.firstQueued();
+    std::int64_t first = d->playhead.next(now, silent, queued, d->incoming, count);
+    bool tuneStarted = silent && queued < first + count;
     d->incoming.clear();
     if (d->pace == Pace::File) {
         // Never write past the last change of a tune still sounding: the

@@ -222,10 +222,11 @@ TEST(BeeperRenderer, TunesSoundForExactlyTheirLength) {
 // ---- The playhead ---------------------------------------------------------------
 
 // A device callback at the clock's sample `now`, with the samples of the
-// changes that arrived since the one before.
+// changes that arrived since the one before (a tone each).
 struct Callback {
     std::int64_t now;
-    bool idle;
+    bool silent;
+    std::int64_t queued;
     std::vector<std::int64_t> arrived;
     int count;
     std::int64_t first;
@@ -245,40 +246,51 @@ TEST_P(PlayheadCases, PlacesEachCallback) {
         for (std::int64_t at : c.arrived) {
             events.push_back({at, true, 2457});
         }
-        EXPECT_EQ(playhead.next(c.now, c.idle, events, c.count), c.first) << GetParam().name << ", at " << c.now;
+        EXPECT_EQ(playhead.next(c.now, c.silent, c.queued, events, c.count), c.first)
+            << GetParam().name << ", at " << c.now;
     }
 }
 
 constexpr std::int64_t L = sound::Playhead::BaseLeadSamples;
 // How much further back than a late change's sample the playhead goes.
 constexpr std::int64_t W = 240 + sound::Playhead::SafetySamples;
+constexpr std::int64_t None = sound::Playhead::NoChange;
 
 INSTANTIATE_TEST_SUITE_P(
     Clock, PlayheadCases,
     testing::Values(
-        PlayheadCase {"an idle beeper stands the lead behind the clock",
-                      {{100000, true, {}, 240, 100000 - L}, {100250, true, {}, 240, 100250 - L}}},
+        PlayheadCase {"a silent beeper stands the lead behind the clock",
+                      {{100000, true, None, {}, 240, 100000 - L}, {100250, true, None, {}, 240, 100250 - L}}},
         PlayheadCase {"a tune on time is rendered the lead after its changes",
-                      {{100000, true, {100000}, 240, 100000 - L}, {100240, false, {100096}, 240, 100240 - L}}},
-        PlayheadCase {"a busy beeper never skips or repeats a sample, however the device jitters",
-                      {{100000, true, {100000}, 240, 100000 - L},
-                       {100900, false, {}, 240, 100240 - L},
-                       {101000, false, {}, 240, 100480 - L},
-                       {101100, false, {}, 240, 100720 - L}}},
-        PlayheadCase {"a slow device falls behind while busy, and catches up once idle",
-                      {{0, true, {0}, 240, -L},
-                       {100000, false, {}, 240, 240 - L},
-                       {200000, true, {}, 240, 200000 - L}}},
-        PlayheadCase {"a device that runs ahead while busy keeps its count",
-                      {{0, true, {0}, 240, -L}, {0, false, {}, 240, 240 - L}, {0, false, {}, 240, 480 - L}}},
+                      {{100000, true, 100000, {100000}, 240, 100000 - L},
+                       {100240, false, 100096, {100096}, 240, 100240 - L}}},
+        PlayheadCase {"a sounding beeper never skips or repeats a sample, however the device jitters",
+                      {{100000, true, 100000, {100000}, 240, 100000 - L},
+                       {100900, false, None, {}, 240, 100240 - L},
+                       {101000, false, None, {}, 240, 100480 - L},
+                       {101100, false, None, {}, 240, 100720 - L}}},
+        PlayheadCase {"a slow device falls behind while a note sounds, and catches up in the silence after",
+                      {{0, true, 0, {0}, 240, -L},
+                       {100000, false, None, {}, 240, 240 - L},
+                       {200000, true, None, {}, 240, 200000 - L}}},
+        PlayheadCase {"a device that runs ahead while a note sounds keeps its count",
+                      {{0, true, 0, {0}, 240, -L}, {0, false, None, {}, 240, 240 - L}, {0, false, None, {}, 240, 480 - L}}},
         PlayheadCase {"a tune that comes late starts late, a buffer and a margin before its first change",
-                      {{100000, true, {100000 - L - 900}, 240, 100000 - L - 900 - W},
-                       {100240, false, {100000 - L - 600}, 240, 100240 - L - 900 - W}}},
+                      {{100000, true, None, {}, 240, 100000 - L},
+                       {100240, true, 100000 - L - 900, {100000 - L - 900}, 240, 100000 - L - 900 - W},
+                       {100480, true, 100000 - L - 900, {}, 240, 100000 - L - 900 - W + 240},
+                       {100720, false, None, {100000 - L - 600}, 240, 100000 - L - 900 - W + 480}}},
+        PlayheadCase {"a tune due already when the silence before it is reached: the silence is cut short",
+                      {{0, true, 500, {500}, 240, -L},
+                       {240, false, None, {}, 240, 240 - L},
+                       {100000, true, 2000, {}, 240, 2000 - W},
+                       {100240, true, 2000, {}, 240, 2000 - W + 240},
+                       {100480, false, None, {}, 240, 2000 - W + 480}}},
         PlayheadCase {"a change late within a tune: rendering goes on from before its sample",
-                      {{100000, true, {100000}, 240, 100000 - L},
-                       {100240, false, {}, 240, 100240 - L},
-                       {100480, false, {100480 - L - 300}, 240, 100480 - L - 300 - W},
-                       {100720, false, {}, 240, 100720 - L - 300 - W}}}),
+                      {{100000, true, 100000, {100000}, 240, 100000 - L},
+                       {100240, false, None, {}, 240, 100240 - L},
+                       {100480, false, 100480 - L - 300, {100480 - L - 300}, 240, 100480 - L - 300 - W},
+                       {100720, false, None, {}, 240, 100720 - L - 300 - W}}}),
     [](const testing::TestParamInfo<PlayheadCase>& info) { return "case" + std::to_string(info.index); });
 
 // A device calling every 240 samples (with a little jitter) and a game whose
@@ -308,11 +320,10 @@ Played play(const std::vector<Arrival>& arrivals, std::int64_t from, std::int64_
         while (next < arrivals.size() && arrivals[next].at <= now) {
             incoming.push_back(arrivals[next++].event);
         }
-        bool idle = timeline.empty() && !timeline.sounding();
-        std::int64_t first = playhead.next(now, idle, incoming, 240);
         for (const BeeperEvent& e : incoming) {
             timeline.add(e);
         }
+        std::int64_t first = playhead.next(now, !timeline.sounding(), timeline.firstSample(), incoming, 240);
         for (std::int64_t at = first; at < first + 240;) {
             sound::BeeperRun run = timeline.take(at, static_cast<int>(first + 240 - at));
             Stretch s {run.sounding, run.sounding ? run.counter : std::uint16_t {0}, run.length};
@@ -418,12 +429,13 @@ TEST(PlayheadLateChanges, OneLateChangeLengthensOneNoteAndWidensTheLeadForTheNex
 
 TEST(PlayheadLateChanges, TheLeadNarrowsAgainSlowlyOnceTunesComeOnTime) {
     sound::Playhead playhead;
-    std::vector<Arrival> late = arriving(tuneEvents(1000000, confirm), {100 * 48});
+    // The change to the second note comes 100 ms late: the game woke late.
+    std::vector<Arrival> late = arriving(tuneEvents(1000000, confirm), {5, 100 * 48, 5});
     play(late, sampleAt(900000), sampleAt(2000000), playhead);
     std::int64_t wide = playhead.lead();
     EXPECT_GE(wide, 100 * 48);
     std::vector<std::int64_t> leads;
-    for (int i = 0; i < 40; ++i) {
+    for (int i = 0; i < 400; ++i) {
         std::uint64_t startUs = 3000000ull + static_cast<std::uint64_t>(i) * 1000000;
         std::vector<Arrival> onTime = arriving(tuneEvents(startUs, confirm), {5});
         Played played = play(onTime, sampleAt(startUs) - 4800, sampleAt(startUs) + 24000, playhead);

@@ -2,18 +2,25 @@
 // tunes (a timeline of absolute deadlines), through SDL's disk driver or no
 // device at all.
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "audio_measure.h"
 #include "platform/beeper.h"
 #include "platform/host.h"
+#include "platform/sound/device_stats.h"
 
 namespace host {
 std::uint64_t monotonicUs() {
@@ -160,6 +167,88 @@ TEST(SdlSound, WithoutADeviceNothingIsSaid) {
         unsetenv("SDL_AUDIODRIVER");
         unsetenv("AUDIODEV");
     }
+}
+
+// While the beeper is silent the audio thread sleeps; the next tune wakes it.
+TEST(SdlSound, TheAudioThreadSleepsWhileTheBeeperIsSilent) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    host::startSound();
+    auto sleepsSoon = [] {
+        for (int i = 0; i < 500 && !sound::deviceStats().sleeping; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return sound::deviceStats().sleeping;
+    };
+    TunePlayer player;
+    player.play({{6000, 10}});
+    ASSERT_TRUE(sleepsSoon());
+    std::uint64_t asleep = sound::deviceStats().callbacks;
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(sound::deviceStats().callbacks, asleep) << "no callback while asleep";
+    player.play({{1750, 80}, {1400, 180}});
+    ASSERT_TRUE(sleepsSoon());
+    sound::DeviceStats stats = sound::deviceStats();
+    EXPECT_GT(stats.callbacks, asleep + 260 / 5) << "woken for the whole tune";
+    EXPECT_EQ(stats.startLagSamples.size(), 2u) << "two tunes started";
+    host::beeperDrain();
+    unsetenv("SDL_AUDIODRIVER");
+}
+
+// A device that never finishes opening (a sound server that accepts and never
+// answers, a disk file nobody reads) holds the game for a moment at most: it
+// goes on silently, and leaves as fast as ever.
+TEST(SdlSound, ADeviceThatNeverOpensHoldsTheGameAMomentAtMost) {
+    struct Case {
+        const char* name;
+        std::map<std::string, std::string> environment;
+    };
+    std::string dir = testing::TempDir() + "zomo_stuck_" + std::to_string(getpid());
+    mkdir(dir.c_str(), 0700);
+    std::string fifo = dir + "/nobody-reads";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    std::string socketPath = dir + "/silent-server";
+    int server = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address {};
+    address.sun_family = AF_UNIX;
+    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", socketPath.c_str());
+    ASSERT_EQ(bind(server, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(listen(server, 4), 0);  // accepts (the kernel does) and never answers
+    Case cases[] = {
+        {"a disk file nobody reads", {{"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", fifo}}},
+        {"a sound server that never answers",
+         {{"SDL_AUDIODRIVER", "pulseaudio"}, {"PULSE_SERVER", "unix:" + socketPath}}},
+    };
+    for (const Case& c : cases) {
+        // Each in a process of its own: the opening stays stuck for good.
+        pid_t child = fork();
+        if (child == 0) {
+            for (const auto& [name, value] : c.environment) {
+                setenv(name.c_str(), value.c_str(), 1);
+            }
+            std::uint64_t start = host::monotonicUs();
+            host::startSound();
+            TunePlayer player;
+            player.play({{6000, 10}});
+            host::beeperDrain();
+            std::uint64_t took = host::monotonicUs() - start;
+            _exit(took < 3000000 ? 0 : 1);
+        }
+        int status = 0;
+        for (int i = 0; i < 1000 && waitpid(child, &status, WNOHANG) == 0; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        if (waitpid(child, &status, WNOHANG) == 0) {
+            kill(child, SIGKILL);
+            waitpid(child, &status, 0);
+            ADD_FAILURE() << c.name << ": still held after 10 s";
+            continue;
+        }
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << c.name << ": held for 3 s or more";
+    }
+    close(server);
+    std::remove(socketPath.c_str());
+    std::remove(fifo.c_str());
+    rmdir(dir.c_str());
 }
 
 TEST(SdlSound, DrainWithNothingScheduledReturns) {
