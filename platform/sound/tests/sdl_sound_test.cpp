@@ -111,7 +111,7 @@ private:
 };
 
 TEST(SdlSound, DiskDriverRecordsEveryTuneToTheSample) {
-    std::string path = testing::TempDir() + "zomo_sdl_sound_test.raw";
+    std::string path = testing::TempDir() + "zomo_sdl_sound_test_" + std::to_string(getpid()) + ".raw";
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", path.c_str(), 1);
     StderrCapture stderrText;
