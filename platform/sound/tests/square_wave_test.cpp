@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 #include <vector>
 
 #include "audio_measure.h"
 #include "platform/beeper.h"
+#include "platform/sound/volume.h"
 
 namespace {
 
@@ -164,3 +166,45 @@ INSTANTIATE_TEST_SUITE_P(Beeper, PitchJoin,
                          });
 
 }  // namespace
+
+// Every tone the game plays is equally loud (RMS), from the lowest tone's
+// square wave to the pure sines near hearing's top: -20 dBFS by default, and
+// the volume setting scales it.
+TEST(SquareWaveLevel, EveryToneIsAsLoudAsEveryOther) {
+    auto rmsDbfs = [](const std::vector<std::int16_t>& s) {
+        double sum = 0.0;
+        for (std::int16_t v : s) sum += static_cast<double>(v) * v;
+        return 20.0 * std::log10(std::sqrt(sum / static_cast<double>(s.size())) / 32768.0);
+    };
+    for (unsigned hz : {0u, 500u, 750u, 1000u, 1400u, 2300u, 6000u, 9000u, 12000u, 19000u}) {
+        std::vector<std::int16_t> tone = steadyTone(pc98::beeperCounter(hz), 48000);
+        EXPECT_NEAR(rmsDbfs(tone), -20.0, 0.1) << hz << " Hz";
+        auto peak = *std::max_element(tone.begin(), tone.end());
+        EXPECT_LT(peak, 32768 / 5) << hz << " Hz: no clipping, headroom kept";
+    }
+}
+
+TEST(BeeperVolume, TheSettingScalesTheLevel) {
+    struct Case {
+        const char* setting;
+        double dbfs;  // of the RMS level; -inf for silence
+    } cases[] = {
+        {nullptr, -20.0}, {"", -20.0}, {"50", -20.0}, {"100", -20.0 + 6.0206}, {"25", -20.0 - 6.0206},
+        {"250", -20.0 + 6.0206}, {"0", -INFINITY}, {"-3", -20.0}, {"loud", -20.0}, {"40%", -20.0},
+    };
+    for (const Case& c : cases) {
+        double level = sound::beeperLevel(c.setting);
+        double dbfs = level == 0.0 ? -INFINITY : 20.0 * std::log10(level / 32768.0);
+        if (std::isinf(c.dbfs)) {
+            EXPECT_EQ(level, 0.0) << (c.setting ? c.setting : "(none)");
+        } else {
+            EXPECT_NEAR(dbfs, c.dbfs, 0.01) << (c.setting ? c.setting : "(none)");
+        }
+    }
+    // Silent means silent: a volume of 0 renders zeros.
+    sound::SquareWave silent(sound::beeperLevel("0"));
+    silent.set(true, 1000.24);
+    std::vector<std::int16_t> out(480, 1);
+    silent.render(out.data(), 480);
+    EXPECT_TRUE(std::all_of(out.begin(), out.end(), [](std::int16_t v) { return v == 0; }));
+}
