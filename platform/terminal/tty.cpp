@@ -247,7 +247,9 @@ void installEnding(int signal, bool always) {
     }
     struct sigaction action {};
     action.sa_handler = onTerminate;
-    action.sa_flags = SA_RESETHAND | SA_NODEFER;
+    // SA_ONSTACK: a main thread that ran out of stack still gives the
+    // terminal back, on a stack of its own.
+    action.sa_flags = SA_RESETHAND | SA_NODEFER | SA_ONSTACK;
     // While one gives the terminal back, the others wait: the process ends
     // with the first.
     sigemptyset(&action.sa_mask);
@@ -385,6 +387,11 @@ bool takeOver() {
     sigdelset(&waitMask, SIGWINCH);
     sigdelset(&waitMask, SIGCONT);
 
+    static char handlerStack[64 * 1024];
+    stack_t alternate {};
+    alternate.ss_sp = handlerStack;
+    alternate.ss_size = sizeof handlerStack;
+    ::sigaltstack(&alternate, nullptr);
     for (int s : endingSignals) {
         installEnding(s, true);
     }

@@ -2,7 +2,8 @@
 // over as the game takes it, then, once `f` is typed, a thread that leaves
 // the fault signals unblocked (as the game's helper threads do, every other
 // signal blocked) faults as the argument says: segv, ill and abrt for real,
-// fpe and bus raised on that thread.  The ways-out test runs it.
+// fpe and bus raised on that thread; or, with overflow, the main thread
+// runs out of stack.  The ways-out test runs it.
 #include <pthread.h>
 #include <signal.h>
 
@@ -15,6 +16,18 @@
 
 #include "tty.h"
 
+namespace {
+
+// Deeper and deeper until the stack is gone; each frame keeps its bytes.
+volatile int bottom = 1 << 30;
+int descend(int depth) {
+    volatile char frame[1024];
+    frame[0] = static_cast<char>(depth);
+    return depth < bottom ? descend(depth + 1) + frame[0] : 0;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     if (argc < 2 || !term::tty::takeOver()) return 2;
     const std::string how = argv[1];
@@ -22,6 +35,9 @@ int main(int argc, char** argv) {
         char buffer[64];
         std::size_t n = term::tty::waitAndRead(std::numeric_limits<std::uint64_t>::max(), buffer, sizeof buffer);
         typed = std::memchr(buffer, 'f', n) != nullptr;
+    }
+    if (how == "overflow") {
+        return descend(0);
     }
     std::thread faulting([&how] {
         sigset_t others;

@@ -338,7 +338,8 @@ std::function<bool(Program&)> quitWhileStalled() {
     };
 }
 
-// A thread other than the main one faults.
+// A thread other than the main one faults (or the main one overflows its
+// stack): the stand-in is told to when it has taken the terminal.
 std::function<bool(Program&)> faultOnSecondThread() {
     return [](Program& r) {
         if (!r.until([&] { return r.contains("\x1b[c"); })) return false;
@@ -412,6 +413,8 @@ std::vector<WayOut> waysOut() {
         rows.push_back(
             {faults[i].name, {FAULT_HELPER, how[i]}, &Xterm, faultOnSecondThread(), killedBy(faults[i].signal), false});
     }
+    rows.push_back({"StackOverflowOnTheMainThread", {FAULT_HELPER, "overflow"}, &Xterm, faultOnSecondThread(),
+                    killedBy(SIGSEGV), false});
     return rows;
 }
 
