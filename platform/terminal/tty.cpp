@@ -212,7 +212,7 @@ void onContinue(int) {
     int saved = errno;
     // Stopped from outside (SIGSTOP): the shell may have set the terminal
     // back to its own settings meanwhile.
-    if (isTaken && !suspended) {
+    if (isTaken && !suspended && !leaving) {
         ::tcsetattr(inFd, TCSANOW, &rawSettings);
     }
     repaint = 1;
