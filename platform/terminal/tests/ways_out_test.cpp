@@ -51,10 +51,13 @@ struct Terminal {
     int rows;
     bool kitty;                // answers the kitty keyboard query
     const char* cursorReport;  // its answer to the width probe
+    // Its device attributes come in two parts this far apart (a slow link).
+    int attributesSplitMs = 0;
 };
 const Terminal Xterm {"xterm", 25, false, "\x1b[2;2R"};
 const Terminal Kitty {"kitty", 25, true, "\x1b[2;2R"};
 const Terminal OneRow {"one-row xterm", 1, false, "\x1b[1;2R"};
+const Terminal SlowLink {"xterm over a slow link", 25, false, "\x1b[2;2R", 80};
 
 // The restore string the game writes last for a terminal.
 std::string restoreFor(const Terminal& t, bool protocols) {
@@ -206,6 +209,10 @@ public:
 
 private:
     void readFor(int milliseconds) {
+        if (!later_.empty() && Clock::now() >= laterAt_) {
+            type(later_);
+            later_.clear();
+        }
         struct pollfd p = {master_, POLLIN, 0};
         if (::poll(&p, 1, milliseconds) <= 0 || !(p.revents & POLLIN)) return;
         char buffer[16384];
@@ -238,7 +245,13 @@ private:
                 }
             }
             if (which == nullptr) return;
-            type(which->reply);
+            if (which == &queries[2] && terminal_.attributesSplitMs > 0) {
+                type(which->reply.substr(0, 6));  // ESC [ ? 6 2 ;
+                later_ = which->reply.substr(6);
+                laterAt_ = Clock::now() + std::chrono::milliseconds(terminal_.attributesSplitMs);
+            } else {
+                type(which->reply);
+            }
             answered_ = first + std::strlen(which->asked);
         }
     }
@@ -271,6 +284,8 @@ private:
     struct termios before_ {};
     std::string transcript_;
     std::size_t answered_ = 0;
+    std::string later_;
+    Clock::time_point laterAt_;
 };
 
 // How the run ends: an exit code, or the signal that ended it.
@@ -385,6 +400,15 @@ std::vector<WayOut> waysOut() {
              if (!r.until([&] { return r.shows(SelectionPrompt); })) return false;
              r.pump(300);
              return r.shows("チャレンジ１") && !r.shows("チャレンジ３") && ::kill(r.pid(), SIGTERM) == 0;
+         },
+         killedBy(SIGTERM)},
+        // The device attributes split by 80 ms are an answer, not the keys
+        // 2, 2 and c: the first of them would choose course 2.
+        {"TermAtTheSelectionAfterASplitAnswer", GameAtSelection, &SlowLink,
+         [](Program& r) {
+             if (!r.until([&] { return r.contains("\x1b[>4;2m") && r.shows(SelectionPrompt); })) return false;
+             r.pump(300);
+             return r.shows("チャレンジ１") && !r.shows("チャレンジ２") && ::kill(r.pid(), SIGTERM) == 0;
          },
          killedBy(SIGTERM)},
     };
