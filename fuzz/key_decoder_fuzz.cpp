@@ -1,8 +1,9 @@
 // The terminal's key decoder fed any bytes, in pieces, at any moments, with
-// the kitty protocol on and off and the console's polled modifiers.  Every
-// key that comes out is a PC-98 key, every key state a PC-98 key-state byte,
-// and time always moves the decoder on: once its deadline has passed, the
-// next deadline lies later, so a host sleeping to it never spins.
+// the kitty protocol on and off, the console's polled modifiers and answers
+// to the game's queries awaited.  Every key that comes out is a PC-98 key,
+// every key state a PC-98 key-state byte, and time always moves the decoder
+// on: once its deadline has passed, the next deadline lies later, so a host
+// sleeping to it never spins.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstdio>
@@ -41,6 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         switch (in.ConsumeIntegralInRange<int>(0, 7)) {
         case 0:
             decoder.setKittyActive(in.ConsumeBool());
+            if (in.ConsumeBool()) decoder.awaitAnswers(in.ConsumeBool(), now);
             break;
         case 1: {
             bool shift = in.ConsumeBool(), ctrl = in.ConsumeBool(), alt = in.ConsumeBool();

@@ -11,9 +11,9 @@ Width fromEnvironment(const char* value) {
     return Width::Unknown;
 }
 
-Width takeAnswer(std::string& bytes) {
+Width takeAnswer(std::string& bytes, int row) {
     for (std::size_t start = bytes.find('\x1b'); start != std::string::npos; start = bytes.find('\x1b', start + 1)) {
-        // ESC [ digits ; digits R, the row being the probe's
+        // ESC [ digits ; digits R, the row being the one asked about
         std::size_t i = start + 1;
         if (i >= bytes.size() || bytes[i] != '[') continue;
         ++i;
@@ -37,7 +37,7 @@ Width takeAnswer(std::string& bytes) {
             }
         }
         if (!good || i >= bytes.size() || bytes[i] != 'R' || count != 1 || digits == 0) continue;
-        if (numbers[0] != ProbeRow) continue;
+        if (numbers[0] != row) continue;
         int column = numbers[1];
         bytes.erase(start, i + 1 - start);
         return column == 3 ? Width::Wide : Width::Narrow;

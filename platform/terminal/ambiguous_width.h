@@ -25,10 +25,14 @@ enum class Width { Unknown, Narrow, Wide };
 // else, or no variable.
 Width fromEnvironment(const char* value);
 
-// Looks through the bytes read since the probe for its answer.  When it is
+// The row the probe's answer names in a terminal of that many rows: row 2,
+// or row 1 in a one-row terminal, where the cursor cannot go lower.
+inline int answerRow(int rows) { return rows >= ProbeRow ? ProbeRow : 1; }
+
+// Looks through the bytes read since the probe for its answer, naming row.  When it is
 // there, it is cut out of bytes (everything else stays, in order) and the
 // width it shows comes back; else Unknown, and bytes are left as they are
 // (the answer may still be on its way, or half of it read).
-Width takeAnswer(std::string& bytes);
+Width takeAnswer(std::string& bytes, int row = ProbeRow);
 
 }  // namespace term::ambiguous

@@ -1,5 +1,6 @@
 #include "key_decoder.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "jis_keys.h"
@@ -205,10 +206,38 @@ void KeyDecoder::releaseKeyModifiers(std::vector<InputEvent>& out) {
     noteState(out);
 }
 
+void KeyDecoder::awaitAnswers(bool cursorReport, std::uint64_t sinceUs) {
+    attributesDue_ = true;
+    cursorReportDue_ = cursorReport;
+    answersDueUntilUs_ = sinceUs + AnswerDueUs;
+}
+
+bool KeyDecoder::answerDue(std::uint64_t nowUs) const {
+    return (attributesDue_ || cursorReportDue_) && nowUs < answersDueUntilUs_;
+}
+
+// When the sequence begun is taken as complete (a lone ESC as the key) or
+// cut off.  One that may be the answer still due, ESC [ with nothing but
+// '?', digits and ';' after it so far, waits longer.
+std::uint64_t KeyDecoder::cutOffUs() const {
+    std::uint64_t normal = lastByteUs_ + SequenceTimeoutUs;
+    if (state_ != State::Csi || !answerDue(lastByteUs_)) {
+        return normal;
+    }
+    for (std::size_t i = 0; i < sequence_.size(); ++i) {
+        char c = sequence_[i];
+        if (!((c >= '0' && c <= '9') || c == ';' || (c == '?' && i == 0))) {
+            return normal;
+        }
+    }
+    std::uint64_t longer = std::min(lastByteUs_ + AnswerPauseUs, answersDueUntilUs_);
+    return std::max(normal, longer);
+}
+
 std::uint64_t KeyDecoder::nextDeadlineUs() const {
     std::uint64_t next = std::numeric_limits<std::uint64_t>::max();
     if (state_ != State::Ground) {
-        next = lastByteUs_ + SequenceTimeoutUs;
+        next = cutOffUs();
     }
     if (ctrlHeld_ && ctrlUntilUs_ < next) {
         next = ctrlUntilUs_;
@@ -229,7 +258,7 @@ void KeyDecoder::feed(const char* bytes, std::size_t length, std::uint64_t nowUs
 void KeyDecoder::tick(std::uint64_t nowUs, std::vector<InputEvent>& out) { expire(nowUs, out); }
 
 void KeyDecoder::expire(std::uint64_t nowUs, std::vector<InputEvent>& out) {
-    if (state_ != State::Ground && nowUs >= lastByteUs_ + SequenceTimeoutUs) {
+    if (state_ != State::Ground && nowUs >= cutOffUs()) {
         State cut = state_;
         bool bare = sequence_.empty();
         state_ = State::Ground;
@@ -586,8 +615,13 @@ void KeyDecoder::csi(std::uint8_t final, std::uint64_t nowUs, std::vector<InputE
         if (final == 'u') {
             out.push_back(InputEvent {InputEvent::Kind::KittySupported});
         } else if (final == 'c') {
+            attributesDue_ = false;
             out.push_back(InputEvent {InputEvent::Kind::DeviceAttributes});
         }
+        return;
+    }
+    if (final == 'R' && p.marker == 0 && p.count == 2 && cursorReportDue_ && answerDue(nowUs)) {
+        cursorReportDue_ = false;  // the cursor position asked for, not F3
         return;
     }
     if (p.marker != 0) {
@@ -727,6 +761,27 @@ void KeyDecoder::kittyKey(const int (*f)[3], int count, std::uint64_t nowUs, std
 
     // The modifier keys themselves.
     bool pressed = eventType != EventRelease;
+    if (!kittyActive_) {
+        // Not asked for (no kitty answer), so their releases may never
+        // come: a CTRL press counts as no more than a CTRL combination
+        // does, a SHIFT or ALT press as nothing.
+        switch (code) {
+        case KittyLeftCtrl:
+        case KittyRightCtrl:
+            if (pressed) {
+                ctrlCombination(nowUs);
+            } else {
+                ctrlHeld_ = false;
+            }
+            noteState(out);
+            return;
+        case KittyLeftShift:
+        case KittyRightShift:
+        case KittyLeftAlt:
+        case KittyRightAlt: return;
+        default: break;
+        }
+    }
     switch (code) {
     case KittyLeftShift: leftShift_ = pressed; caps_ = mods.caps; noteState(out); return;
     case KittyRightShift: rightShift_ = pressed; caps_ = mods.caps; noteState(out); return;

@@ -49,6 +49,11 @@ public:
     static constexpr std::uint64_t CtrlRepeatHoldUs = 150000;
     static constexpr std::uint64_t CtrlRepeatGapUs = 200000;
     // Longest sequence kept; longer ones are skipped to their end.
+    // While an answer to a query the game sent is still due (for at most
+    // AnswerDueUs after the query), a sequence that may be that answer
+    // waits this long for its rest: a slow link may split it.
+    static constexpr std::uint64_t AnswerPauseUs = 1000000;
+    static constexpr std::uint64_t AnswerDueUs = 5000000;
     static constexpr std::size_t MaxSequence = 64;
     static constexpr std::size_t MaxString = 1024;
 
@@ -66,6 +71,13 @@ public:
     // them, pressed and released.
     void setKittyActive(bool active) { kittyActive_ = active; }
     bool kittyActive() const { return kittyActive_; }
+
+    // The game asked the terminal at sinceUs for its device attributes
+    // (the kitty query before them) and, with cursorReport, for the cursor
+    // position.  Until each answer comes (or AnswerDueUs has passed) it is
+    // waited for, and the cursor report taken for an answer whatever row
+    // it names, never for F3.
+    void awaitAnswers(bool cursorReport, std::uint64_t sinceUs);
 
     // The Linux console's shift state, polled from the kernel.
     void setPolledModifiers(bool shift, bool ctrl, bool alt, std::vector<InputEvent>& out);
@@ -104,6 +116,8 @@ private:
     void ctrlCombination(std::uint64_t nowUs);
     void noteState(std::vector<InputEvent>& out);
     void expire(std::uint64_t nowUs, std::vector<InputEvent>& out);
+    bool answerDue(std::uint64_t nowUs) const;
+    std::uint64_t cutOffUs() const;
 
     DecoderOptions options_;
     State state_ = State::Ground;
@@ -129,6 +143,11 @@ private:
     std::uint64_t ctrlUntilUs_ = 0;
     std::uint64_t lastCtrlUs_ = 0;
     bool ctrlSeen_ = false;
+
+    // Answers to the game's own queries not yet read.
+    bool attributesDue_ = false;
+    bool cursorReportDue_ = false;
+    std::uint64_t answersDueUntilUs_ = 0;
 
     std::uint8_t lastState_ = 0;
 };

@@ -47,6 +47,10 @@ public:
     // when nothing changed.  repaint: its contents are unknown.
     void frame(int columns, int rows, bool repaint, std::string& out);
 
+    // The game has asked the terminal what it speaks (and, with
+    // cursorReport, where the cursor is); see KeyDecoder::awaitAnswers.
+    void awaitAnswers(bool cursorReport, std::uint64_t sinceUs) { decoder_.awaitAnswers(cursorReport, sinceUs); }
+
     // The terminal draws ambiguous-width characters two columns wide.
     void setAmbiguousWide(bool wide) { renderer_.setAmbiguousWide(wide); }
 

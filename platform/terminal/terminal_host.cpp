@@ -72,6 +72,8 @@ bool start() {
     ColourMode colours = tty::linuxConsole() ? ColourMode::Basic : colourModeFor(name, std::getenv("COLORTERM"));
     session = std::make_unique<Session>(machine::console(), machine::keyboard(), DecoderOptions {console}, colours);
     session->setAmbiguousWide(tty::ambiguousWide());
+    // The answers to the queries just sent are answers when they come, not keys.
+    session->awaitAnswers(tty::cursorReportDue(), tty::monotonicUs());
     return true;
 }
 
@@ -81,6 +83,9 @@ namespace host {
 
 void present() {
     if (!session || !term::tty::taken()) return;
+    // The terminal has not read the last frame whole: this one is dropped,
+    // the latest goes once it reads again.
+    if (!term::tty::flushOutput()) return;
     static int columns = 0;
     static int rows = 0;
     bool repaint = term::tty::takeRepaint();

@@ -26,6 +26,10 @@ namespace {
 
 int inFd = -1;
 int outFd = -1;
+// The game's own descriptor of the terminal for writing, non-blocking, so
+// that a terminal that stops reading cannot hold the game (the shell's
+// descriptor is shared with it and stays as it was).
+int writeFd = -1;
 struct termios savedSettings;
 struct termios rawSettings;
 bool isLinuxConsole = false;
@@ -34,6 +38,12 @@ volatile sig_atomic_t isTaken = 0;
 volatile sig_atomic_t suspended = 0;
 volatile sig_atomic_t resized = 0;
 volatile sig_atomic_t repaint = 0;
+volatile sig_atomic_t leaving = 0;
+volatile sig_atomic_t terminalGone = 0;
+
+// How long the way out waits for the terminal to take the restore string
+// before it drops what the terminal has not read yet and tries once more.
+constexpr std::uint64_t RestoreWaitUs = 250000;
 
 // What takes the terminal over (again, after a stop) and what gives it back.
 // Two copies, switched when the protocols change, so that a handler never
@@ -54,9 +64,16 @@ bool ambiguousIsWide = false;
 // Bytes read while waiting for the width probe's answer: keys typed early,
 // the start of other answers.  The game reads them first.
 std::string earlyInput;
+// The probe was sent and no answer came in time: it is still due.
+bool widthAnswerDue = false;
 
-sigset_t heldDuringWrites;  // the signals whose handlers write the terminal
-sigset_t waitMask;          // the mask while waiting for input
+// What the terminal has not taken yet: the rest of a frame it stopped
+// reading in the middle of.  Sent as soon as it reads again; until then no
+// new frame is begun.
+std::string pending;
+bool drained = false;
+
+sigset_t waitMask;  // the mask while waiting for input
 struct sigaction stopAction;
 
 void append(char* buffer, int& length, const char* text) {
@@ -98,28 +115,46 @@ void rebuildStrings() {
     currentStrings = next;
 }
 
-// Async-signal-safe.
-void writeRaw(const char* bytes, std::size_t length) {
-    while (length > 0) {
-        ssize_t n = ::write(outFd, bytes, length);
+// Async-signal-safe.  Writes until everything is written or the monotonic
+// clock reaches deadlineUs (0: no waiting at all); returns how much was
+// written.
+std::size_t writeUntil(const char* bytes, std::size_t length, std::uint64_t deadlineUs) {
+    std::size_t done = 0;
+    while (done < length && !terminalGone) {
+        ssize_t n = ::write(writeFd, bytes + done, length - done);
         if (n > 0) {
-            bytes += n;
-            length -= static_cast<std::size_t>(n);
+            done += static_cast<std::size_t>(n);
         } else if (n < 0 && errno == EINTR) {
             continue;
-        } else if (n < 0 && errno == EAGAIN) {
-            struct pollfd p = {outFd, POLLOUT, 0};
-            ::poll(&p, 1, 100);
+        } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            std::uint64_t now = monotonicUs();
+            if (now >= deadlineUs) break;
+            struct pollfd p = {writeFd, POLLOUT, 0};
+            ::poll(&p, 1, static_cast<int>((deadlineUs - now + 999) / 1000));
         } else {
-            return;  // the terminal is gone
+            terminalGone = 1;
         }
     }
+    return done;
+}
+
+// Async-signal-safe.  The strings of taking over and giving back, which
+// must not hold the way out either.
+void writeBounded(const char* bytes, int length) {
+    writeUntil(bytes, static_cast<std::size_t>(length), monotonicUs() + RestoreWaitUs);
 }
 
 // Async-signal-safe.
 void leaveTerminal() {
     const Strings& s = strings[currentStrings];
-    writeRaw(s.leave, static_cast<std::size_t>(s.leaveLength));
+    auto length = static_cast<std::size_t>(s.leaveLength);
+    if (writeUntil(s.leave, length, monotonicUs() + RestoreWaitUs) < length && !terminalGone) {
+        // The terminal has stopped reading: what it has not read of the
+        // game's frames is dropped, and the restore string is what it reads
+        // when it reads again (its CAN ends whatever sequence was cut).
+        ::tcflush(outFd, TCOFLUSH);
+        writeBounded(s.leave, s.leaveLength);
+    }
     // TCSANOW: a terminal that no longer reads must not hold the way out.
     ::tcsetattr(inFd, TCSANOW, &savedSettings);
 }
@@ -128,7 +163,7 @@ void leaveTerminal() {
 void enterTerminal() {
     ::tcsetattr(inFd, TCSANOW, &rawSettings);
     const Strings& s = strings[currentStrings];
-    writeRaw(s.enter, static_cast<std::size_t>(s.enterLength));
+    writeBounded(s.enter, s.enterLength);
 }
 
 void onTerminate(int signal) {
@@ -138,7 +173,8 @@ void onTerminate(int signal) {
         leaveTerminal();
     }
     // The action is the default again (SA_RESETHAND) and not held back
-    // (SA_NODEFER): this ends the process as the signal would have.
+    // (SA_NODEFER): this ends the process as the signal would have, on
+    // whichever thread it came.
     ::raise(signal);
     errno = saved;
 }
@@ -160,9 +196,10 @@ void onStop(int) {
     sigaddset(&stop, SIGTSTP);
     ::sigprocmask(SIG_UNBLOCK, &stop, nullptr);
     ::raise(SIGTSTP);
-    // Continued: take the terminal again and draw everything anew.
+    // Continued: take the terminal again and draw everything anew (unless
+    // the game was on its way out when it was stopped).
     ::sigaction(SIGTSTP, &stopAction, nullptr);
-    if (wasTaken) {
+    if (wasTaken && !leaving) {
         enterTerminal();
         isTaken = 1;
     }
@@ -175,7 +212,7 @@ void onContinue(int) {
     int saved = errno;
     // Stopped from outside (SIGSTOP): the shell may have set the terminal
     // back to its own settings meanwhile.
-    if (isTaken && !suspended) {
+    if (isTaken && !suspended && !leaving) {
         ::tcsetattr(inFd, TCSANOW, &rawSettings);
     }
     repaint = 1;
@@ -190,6 +227,57 @@ void install(int signal, void (*handler)(int), int flags) {
     action.sa_flags = flags;
     sigemptyset(&action.sa_mask);
     ::sigaction(signal, &action, nullptr);
+}
+
+// Every signal whose default action ends the process gives the terminal
+// back first.  These the game always handles: asked to end, or a fault (on
+// whichever thread).
+constexpr int endingSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+// These it handles unless a library has taken them for itself (a profiler
+// its SIGPROF): sent by someone, or a limit reached (SIGXCPU, SIGXFSZ).
+// SIGPIPE is not among them: a write to a closed socket fails instead.
+constexpr int otherEndingSignals[] = {SIGUSR1, SIGUSR2, SIGALRM, SIGTRAP,   SIGSYS,    SIGXCPU, SIGXFSZ,
+                                      SIGVTALRM, SIGPROF, SIGPWR,  SIGSTKFLT, SIGIO};
+
+void installEnding(int signal, bool always) {
+    struct sigaction current {};
+    if (!always && (::sigaction(signal, nullptr, &current) != 0 || current.sa_handler != SIG_DFL ||
+                    (current.sa_flags & SA_SIGINFO) != 0)) {
+        return;
+    }
+    struct sigaction action {};
+    action.sa_handler = onTerminate;
+    // SA_ONSTACK: a main thread that ran out of stack still gives the
+    // terminal back, on a stack of its own.
+    action.sa_flags = SA_RESETHAND | SA_NODEFER | SA_ONSTACK;
+    // While one gives the terminal back, the others wait: the process ends
+    // with the first.
+    sigemptyset(&action.sa_mask);
+    for (int s : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGTSTP}) {
+        if (s != signal) sigaddset(&action.sa_mask, s);
+    }
+    for (int s : otherEndingSignals) {
+        if (s != signal) sigaddset(&action.sa_mask, s);
+    }
+    ::sigaction(signal, &action, nullptr);
+}
+
+// The game's own non-blocking descriptor of the terminal behind fd; fd
+// itself (whose writes may block) where the terminal cannot be opened anew.
+int openForWriting(int fd) {
+    char path[64];
+    std::snprintf(path, sizeof path, "/proc/self/fd/%d", fd);
+    int opened = ::open(path, O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (opened < 0) {
+        if (const char* name = ::ttyname(fd)) {
+            opened = ::open(name, O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+        }
+    }
+    if (opened >= 0 && !::isatty(opened)) {
+        ::close(opened);
+        opened = -1;
+    }
+    return opened >= 0 ? opened : fd;
 }
 
 bool writable(int fd) {
@@ -215,7 +303,11 @@ bool probeAmbiguousWidth() {
     if (width != Width::Unknown) {
         return width == Width::Wide;
     }
-    writeRaw(ambiguous::Probe, sizeof ambiguous::Probe - 1);
+    writeBounded(ambiguous::Probe, sizeof ambiguous::Probe - 1);
+    int columns = 0, rows = 0;
+    size(columns, rows);
+    const int row = ambiguous::answerRow(rows);
+    widthAnswerDue = true;
     constexpr int TimeoutMs = 200;
     constexpr std::size_t MaxEarly = 4096;
     struct timespec start;
@@ -234,8 +326,9 @@ bool probeAmbiguousWidth() {
         if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
         if (n <= 0) break;  // a hang-up shows when the game reads
         earlyInput.append(buffer, static_cast<std::size_t>(n));
-        width = ambiguous::takeAnswer(earlyInput);
+        width = ambiguous::takeAnswer(earlyInput, row);
         if (width != Width::Unknown) {
+            widthAnswerDue = false;
             return width == Width::Wide;
         }
     }
@@ -262,6 +355,7 @@ bool takeOver() {
     if (::tcgetattr(inFd, &savedSettings) != 0) {
         return false;
     }
+    writeFd = openForWriting(outFd);
     char shiftState = TIOCL_GETSHIFTSTATE;
     isLinuxConsole = ::ioctl(inFd, TIOCLINUX, &shiftState) == 0;
 
@@ -281,10 +375,6 @@ bool takeOver() {
     // timers.  Delays keep their length: they end on absolute deadlines.
     ::prctl(PR_SET_TIMERSLACK, 1000000UL, 0, 0, 0);
 
-    sigemptyset(&heldDuringWrites);
-    for (int s : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGTSTP, SIGWINCH, SIGCONT}) {
-        sigaddset(&heldDuringWrites, s);
-    }
     // SIGWINCH and SIGCONT only ask for a repaint: they are let in while the
     // game waits for input, so the wait ends at once.
     sigset_t deferred;
@@ -297,8 +387,25 @@ bool takeOver() {
     sigdelset(&waitMask, SIGWINCH);
     sigdelset(&waitMask, SIGCONT);
 
-    for (int s : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) {
-        install(s, onTerminate, SA_RESETHAND | SA_NODEFER);
+    static char handlerStack[64 * 1024];
+    stack_t alternate {};
+    alternate.ss_sp = handlerStack;
+    alternate.ss_size = sizeof handlerStack;
+    ::sigaltstack(&alternate, nullptr);
+    for (int s : endingSignals) {
+        installEnding(s, true);
+    }
+    for (int s : otherEndingSignals) {
+        installEnding(s, false);
+    }
+    for (int s = SIGRTMIN; s <= SIGRTMAX; ++s) {
+        installEnding(s, false);
+    }
+    // A write to a closed socket (the speech server gone) fails, rather
+    // than ending the game.
+    struct sigaction pipeAction {};
+    if (::sigaction(SIGPIPE, nullptr, &pipeAction) == 0 && pipeAction.sa_handler == SIG_DFL) {
+        ::signal(SIGPIPE, SIG_IGN);
     }
     stopAction = {};
     stopAction.sa_handler = onStop;
@@ -307,37 +414,40 @@ bool takeOver() {
     install(SIGCONT, onContinue, SA_RESTART);
     install(SIGWINCH, onResize, SA_RESTART);
 
-    sigset_t hold;
-    ::sigprocmask(SIG_BLOCK, &heldDuringWrites, &hold);
-    ::tcsetattr(inFd, TCSANOW, &rawSettings);
+    // Taken before the settings change: a signal in between gives back
+    // what was not yet taken, which does no harm.  No signal is held back
+    // while the terminal is written to.
     isTaken = 1;
+    ::tcsetattr(inFd, TCSANOW, &rawSettings);
     const Strings& s = strings[currentStrings];
-    writeRaw(s.enter, static_cast<std::size_t>(s.enterLength));
+    writeBounded(s.enter, s.enterLength);
     ambiguousIsWide = probeAmbiguousWidth();
     // Which keyboard protocol the terminal speaks: kitty's answers the first
     // query; every terminal answers the second (device attributes).
     static const char query[] = "\x1b[?u\x1b[c";
-    writeRaw(query, sizeof query - 1);
-    ::sigprocmask(SIG_SETMASK, &hold, nullptr);
+    writeBounded(query, sizeof query - 1);
     return true;
 }
 
 void giveBack() {
-    sigset_t hold;
-    ::sigprocmask(SIG_BLOCK, &heldDuringWrites, &hold);
     if (isTaken) {
-        isTaken = 0;
+        // Still taken while the restore is written: a signal meanwhile
+        // writes it whole itself before it ends the process.
+        leaving = 1;
+        pending.clear();
         leaveTerminal();
+        isTaken = 0;
         // Keys typed after the last one the game read, and late answers of
         // the terminal, are the game's: they must not reach the shell.
         ::tcflush(inFd, TCIFLUSH);
     }
-    ::sigprocmask(SIG_SETMASK, &hold, nullptr);
 }
 
 bool taken() { return isTaken != 0; }
 
 bool ambiguousWide() { return ambiguousIsWide; }
+
+bool cursorReportDue() { return widthAnswerDue; }
 
 bool linuxConsole() { return isLinuxConsole; }
 
@@ -356,38 +466,42 @@ bool pollShiftState(bool& shift, bool& ctrl, bool& alt) {
     return true;
 }
 
+// The restore strings change before the protocol is switched on: a signal
+// in between pops flags never pushed, which does no harm.
 void pushKittyFlags(int flags) {
     char push[16];
     int n = std::snprintf(push, sizeof push, "\x1b[>%du", flags);
-    sigset_t hold;
-    ::sigprocmask(SIG_BLOCK, &heldDuringWrites, &hold);
-    if (isTaken) {
-        writeRaw(push, static_cast<std::size_t>(n));
-    }
     kittyFlags = flags;
     rebuildStrings();
-    ::sigprocmask(SIG_SETMASK, &hold, nullptr);
+    writeAll(push, static_cast<std::size_t>(n));
 }
 
 void enableModifyOtherKeys() {
     static const char enable[] = "\x1b[>4;2m";
-    sigset_t hold;
-    ::sigprocmask(SIG_BLOCK, &heldDuringWrites, &hold);
-    if (isTaken) {
-        writeRaw(enable, sizeof enable - 1);
-    }
     modifyOtherKeys = true;
     rebuildStrings();
-    ::sigprocmask(SIG_SETMASK, &hold, nullptr);
+    writeAll(enable, sizeof enable - 1);
+}
+
+bool flushOutput() {
+    drained = false;
+    if (!pending.empty()) {
+        std::size_t n = writeUntil(pending.data(), pending.size(), 0);
+        pending.erase(0, n);
+        if (terminalGone) pending.clear();
+    }
+    return pending.empty();
 }
 
 void writeAll(const char* bytes, std::size_t length) {
-    sigset_t hold;
-    ::sigprocmask(SIG_BLOCK, &heldDuringWrites, &hold);
-    if (isTaken) {
-        writeRaw(bytes, length);
+    if (!isTaken) return;
+    std::size_t n = 0;
+    if (flushOutput()) {
+        n = writeUntil(bytes, length, 0);
     }
-    ::sigprocmask(SIG_SETMASK, &hold, nullptr);
+    if (!terminalGone) {
+        pending.append(bytes + n, length - n);
+    }
 }
 
 void size(int& columns, int& rows) {
@@ -408,7 +522,9 @@ std::size_t waitAndRead(std::uint64_t deadlineUs, char* buffer, std::size_t capa
         earlyInput.erase(0, n);
         return n;
     }
-    struct pollfd p = {inFd, POLLIN, 0};
+    // The terminal's input, and its output while it owes the game a read.
+    struct pollfd p[2] = {{inFd, POLLIN, 0}, {writeFd, POLLOUT, 0}};
+    nfds_t count = pending.empty() ? 1 : 2;
     struct timespec timeout;
     struct timespec* limit = nullptr;
     if (deadlineUs != std::numeric_limits<std::uint64_t>::max()) {
@@ -418,12 +534,16 @@ std::size_t waitAndRead(std::uint64_t deadlineUs, char* buffer, std::size_t capa
         timeout.tv_nsec = static_cast<long>(left % 1000000) * 1000;
         limit = &timeout;
     }
-    int r = ::ppoll(&p, 1, limit, &waitMask);
+    int r = ::ppoll(p, count, limit, &waitMask);
     if (r <= 0) {
         return 0;  // time up, or a signal
     }
-    if (!(p.revents & POLLIN)) {
-        if (p.revents & (POLLHUP | POLLERR | POLLNVAL)) hangUp();
+    if (count == 2 && p[1].revents != 0) {
+        // It reads again: the rest of the frame goes, then the latest one.
+        if (flushOutput()) drained = true;
+    }
+    if (!(p[0].revents & POLLIN)) {
+        if (p[0].revents & (POLLHUP | POLLERR | POLLNVAL)) hangUp();
         return 0;
     }
     ssize_t n = ::read(inFd, buffer, capacity);
@@ -452,7 +572,7 @@ bool takeRepaint() {
     return false;
 }
 
-bool attentionWanted() { return resized || repaint; }
+bool attentionWanted() { return resized || repaint || drained; }
 
 std::uint64_t monotonicUs() {
     struct timespec t;

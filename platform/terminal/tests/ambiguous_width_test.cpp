@@ -39,6 +39,20 @@ TEST(AmbiguousWidthProbe, AnswerAmongOtherInput) {
     }
 }
 
+// In a one-row terminal the probe's line is row 1: its answer names row 1,
+// and is the answer there, not SHIFT+F3.
+TEST(AmbiguousWidthProbe, OneRowTerminal) {
+    const int row = term::ambiguous::answerRow(1);
+    EXPECT_EQ(row, 1);
+    EXPECT_EQ(term::ambiguous::answerRow(2), 2);
+    EXPECT_EQ(term::ambiguous::answerRow(25), 2);
+    std::string bytes = "a\x1b[1;2Rb";
+    EXPECT_EQ(term::ambiguous::takeAnswer(bytes, row), Width::Narrow);
+    EXPECT_EQ(bytes, "ab");
+    bytes = "\x1b[1;3R";
+    EXPECT_EQ(term::ambiguous::takeAnswer(bytes, row), Width::Wide);
+}
+
 // The answer split over two reads: found once the rest is there.
 TEST(AmbiguousWidthProbe, AnswerSplitOverReads) {
     std::string bytes = "k\x1b[2";

@@ -32,9 +32,9 @@ InputEvent deviceAnswer() { return InputEvent {Kind::DeviceAttributes}; }
 
 // What happens to the decoder, in order: bytes read at a moment, time
 // passing, the key with its own modifiers taken from the buffer, the
-// console's shift state polled.
+// console's shift state polled, the game's queries sent.
 struct Step {
-    enum class What { Feed, Tick, KeyTaken, Poll } what;
+    enum class What { Feed, Tick, KeyTaken, Poll, Queried } what;
     std::string bytes;
     std::uint64_t atUs = 0;
     bool shift = false, ctrl = false, alt = false;
@@ -43,6 +43,9 @@ Step at(std::uint64_t us, std::string bytes) { return Step {Step::What::Feed, st
 Step tick(std::uint64_t us) { return Step {Step::What::Tick, {}, us}; }
 Step taken() { return Step {Step::What::KeyTaken, {}}; }
 Step poll(bool shift, bool ctrl, bool alt) { return Step {Step::What::Poll, {}, 0, shift, ctrl, alt}; }
+// The device attributes asked for at time 0, with the cursor position too
+// (the start-up width probe) where cursorReport.
+Step queried(bool cursorReport) { return Step {Step::What::Queried, {}, 0, cursorReport}; }
 
 enum class Mode { Legacy, LinuxConsole, Kitty };
 
@@ -70,6 +73,7 @@ std::vector<InputEvent> run(const Case& c) {
         case Step::What::Tick: decoder.tick(s.atUs, out); break;
         case Step::What::KeyTaken: decoder.releaseKeyModifiers(out); break;
         case Step::What::Poll: decoder.setPolledModifiers(s.shift, s.ctrl, s.alt, out); break;
+        case Step::What::Queried: decoder.awaitAnswers(s.shift, s.atUs); break;
         }
     }
     return out;
@@ -262,6 +266,45 @@ const Case kittyCases[] = {
     typed("PlainTextFromInputMethod", Mode::Kitty, "ｲﾄﾞｰ", {key(0x12, 0xB2), key(0x1E, 0xC4), key(0x1A, 0xDE), key(0x0D, 0xB0)}),
 };
 
+constexpr std::uint64_t AnswerPause = KeyDecoder::AnswerPauseUs;
+constexpr std::uint64_t AnswerDue = KeyDecoder::AnswerDueUs;
+
+// Answers to the game's own queries, and modifier-key events of the kitty
+// protocol where it was not switched on.
+const Case answerCases[] = {
+    // The width probe's answer in a one-row terminal names row 1, as
+    // SHIFT+F3 does; the first one after the question is the answer.
+    {"CursorReportAskedForIsNoKeyWhateverItsRow", Mode::Legacy,
+     {queried(true), at(1000, "\x1b[1;2R"), at(2000, "\x1b[1;2R")}, {key(0x64, 0, S)}},
+    {"CursorReportNotAskedForIsF3", Mode::Legacy, {queried(false), at(1000, "\x1b[1;2R")}, {key(0x64, 0, S)}},
+    {"CursorReportDueNoLongerAfterItsTime", Mode::Legacy, {queried(true), at(AnswerDue, "\x1b[1;2R")}, {key(0x64, 0, S)}},
+    // An answer split by a slow link waits for its rest; a lone ESC does
+    // not wait longer meanwhile.
+    {"DeviceAttributesSplitByEightyMs", Mode::Legacy,
+     {queried(false), at(0, "\x1b[?62;"), tick(80000), at(80000, "22c"), at(90000, "\x1b"), tick(90000 + Timeout)},
+     {deviceAnswer(), key(0x00, 0x1B)}},
+    {"KittyAnswerSplitToo", Mode::Legacy, {queried(true), at(0, "\x1b["), tick(AnswerPause - 1), at(AnswerPause - 1, "?0u")},
+     {kittyAnswer()}},
+    {"LoneEscapeStillFiftyMsWhileAnswerDue", Mode::Legacy, {queried(true), at(0, "\x1b"), tick(Timeout)}, {key(0x00, 0x1B)}},
+    {"SplitAnswerWaitsNoLongerThanItsPause", Mode::Legacy,
+     {queried(false), at(0, "\x1b[?62;"), tick(AnswerPause), at(AnswerPause, "2")}, {key(0x02, '2')}},
+    {"NoLongerWaitOnceTheAnswerCame", Mode::Legacy,
+     {queried(false), at(0, "\x1b[?62;22c"), at(1000, "\x1b[?6"), tick(1000 + Timeout), at(1000 + Timeout, "2")},
+     {deviceAnswer(), key(0x02, '2')}},
+    // A CTRL press sent as a kitty key event, where the kitty flags were
+    // never pushed, holds CTRL only as long as a CTRL combination would;
+    // its release lets go at once.  SHIFT and ALT presses hold nothing.
+    {"KittyCtrlPressWithoutKittyLetGoByTime", Mode::Legacy,
+     {at(0, "\x1b[57442u"), tick(CtrlHold - 1), tick(CtrlHold), at(2 * CtrlHold, "\x1b[57448u"), tick(3 * CtrlHold),
+      at(4 * CtrlHold, "\x1b[27;1;57442~"), tick(5 * CtrlHold), at(5 * CtrlHold, "\x1b\r")},
+     {state(C), state(0), state(C), state(0), state(C), state(0), key(0x00, 0x1B), key(0x1C, 0x0D)}},
+    typed("KittyCtrlReleaseWithoutKittyLetsGo", Mode::Legacy, "\x1b[57442u\x1b[57442;1:3ua",
+          {state(C), state(0), key(0x1D, 'a')}),
+    typed("KittyShiftAndAltPressWithoutKittyHoldNothing", Mode::Legacy, "\x1b[57441u\x1b[57449u\x1b[27;1;57447~a",
+          {key(0x1D, 'a')}),
+    typed("KittyCtrlPressOnTheLinuxConsoleHoldsNothing", Mode::LinuxConsole, "\x1b[57442ua", {key(0x1D, 'a')}),
+};
+
 std::string caseName(const ::testing::TestParamInfo<Case>& info) { return info.param.name; }
 
 INSTANTIATE_TEST_SUITE_P(Legacy, DecoderTable, ::testing::ValuesIn(legacyCases), caseName);
@@ -269,6 +312,23 @@ INSTANTIATE_TEST_SUITE_P(Timing, DecoderTable, ::testing::ValuesIn(timingCases),
 INSTANTIATE_TEST_SUITE_P(Malformed, DecoderTable, ::testing::ValuesIn(malformedCases), caseName);
 INSTANTIATE_TEST_SUITE_P(LinuxConsole, DecoderTable, ::testing::ValuesIn(consoleCases), caseName);
 INSTANTIATE_TEST_SUITE_P(Kitty, DecoderTable, ::testing::ValuesIn(kittyCases), caseName);
+INSTANTIATE_TEST_SUITE_P(Answers, DecoderTable, ::testing::ValuesIn(answerCases), caseName);
+
+// The host sleeps until the decoder's next deadline: an answer's rest is
+// waited for as long as the decoder will wait, no shorter, no longer.
+TEST(Decoder, NextDeadlineFollowsTheAnswerStillDue) {
+    KeyDecoder decoder;
+    std::vector<InputEvent> out;
+    decoder.awaitAnswers(false, 0);
+    decoder.feed("\x1b", 1, 0, out);
+    EXPECT_EQ(decoder.nextDeadlineUs(), Timeout);
+    decoder.feed("[?6", 3, 10, out);
+    EXPECT_EQ(decoder.nextDeadlineUs(), 10 + AnswerPause);
+    decoder.feed("2;22c", 5, 20, out);
+    EXPECT_EQ(describe(out), describe({deviceAnswer()}));
+    decoder.feed("\x1b[?", 3, 30, out);
+    EXPECT_EQ(decoder.nextDeadlineUs(), 30 + Timeout);
+}
 
 // Every byte of the main keyboard's characters finds its JIS key.
 TEST(Decoder, EveryPrintableAsciiCharacterHasAKey) {
