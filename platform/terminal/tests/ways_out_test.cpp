@@ -8,7 +8,9 @@
 //
 // Waiting for the game is a read of its output with a generous limit; no
 // test measures how fast anything happens.
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/syscall.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
@@ -22,6 +24,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -363,6 +366,31 @@ std::function<bool(Program&)> faultOnSecondThread() {
     };
 }
 
+// A fault signal aimed at the game's sound thread (SDL's audio thread): it
+// must reach the handler there, as a real fault of that thread would.
+std::function<bool(Program&)> faultOnTheSoundThread(int signal) {
+    return [signal](Program& r) {
+        if (!r.ready(PlayNote)) return false;
+        std::string tasks = "/proc/" + std::to_string(r.pid()) + "/task";
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            if (DIR* dir = ::opendir(tasks.c_str())) {
+                while (dirent* entry = ::readdir(dir)) {
+                    std::string comm;
+                    std::ifstream(tasks + "/" + entry->d_name + "/comm") >> comm;
+                    if (comm.rfind("SDLAudio", 0) == 0) {
+                        int tid = std::atoi(entry->d_name);
+                        ::closedir(dir);
+                        return ::syscall(SYS_tgkill, r.pid(), tid, signal) == 0;
+                    }
+                }
+                ::closedir(dir);
+            }
+            r.pump(50);
+        }
+        return false;
+    };
+}
+
 std::vector<WayOut> waysOut() {
     std::vector<WayOut> rows = {
         {"QuitInXterm", Game, &Xterm, quitWithKeys(), exits(1)},
@@ -437,6 +465,8 @@ std::vector<WayOut> waysOut() {
         rows.push_back(
             {faults[i].name, {FAULT_HELPER, how[i]}, &Xterm, faultOnSecondThread(), killedBy(faults[i].signal), false});
     }
+    rows.push_back({"SegfaultOnTheSoundThread", Game, &Xterm, faultOnTheSoundThread(SIGSEGV), killedBy(SIGSEGV)});
+    rows.push_back({"AbortOnTheSoundThread", Game, &Kitty, faultOnTheSoundThread(SIGABRT), killedBy(SIGABRT)});
     rows.push_back({"StackOverflowOnTheMainThread", {FAULT_HELPER, "overflow"}, &Xterm, faultOnSecondThread(),
                     killedBy(SIGSEGV), false});
     return rows;
