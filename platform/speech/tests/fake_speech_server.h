@@ -6,6 +6,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -28,17 +29,33 @@ inline const std::string NeverAnswer = "\x01<silent>";
 
 class FakeSpeechServer {
 public:
-    explicit FakeSpeechServer(std::vector<std::string> replies = {}) : replies_(std::move(replies)) {
+    enum class Over { Unix, Tcp };
+
+    explicit FakeSpeechServer(std::vector<std::string> replies = {}, Over over = Over::Unix)
+        : replies_(std::move(replies)) {
         std::string pattern = testing::TempDir() + "zomo_fake_speechd_XXXXXX";
         std::vector<char> name(pattern.begin(), pattern.end());
         name.push_back('\0');
         dir_ = mkdtemp(name.data());
-        listener_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_un where {};
-        where.sun_family = AF_UNIX;
-        std::string path = socket();
-        std::memcpy(where.sun_path, path.c_str(), path.size() + 1);
-        EXPECT_EQ(bind(listener_, reinterpret_cast<sockaddr*>(&where), sizeof where), 0) << path;
+        if (over == Over::Unix) {
+            listener_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            sockaddr_un where {};
+            where.sun_family = AF_UNIX;
+            std::string path = socket();
+            std::memcpy(where.sun_path, path.c_str(), path.size() + 1);
+            EXPECT_EQ(bind(listener_, reinterpret_cast<sockaddr*>(&where), sizeof where), 0) << path;
+            address_ = "unix_socket:" + path;
+        } else {
+            // A port of the kernel's choosing on the loopback address.
+            listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            sockaddr_in where {};
+            where.sin_family = AF_INET;
+            where.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            socklen_t size = sizeof where;
+            EXPECT_EQ(bind(listener_, reinterpret_cast<sockaddr*>(&where), size), 0);
+            getsockname(listener_, reinterpret_cast<sockaddr*>(&where), &size);
+            address_ = "inet_socket:127.0.0.1:" + std::to_string(ntohs(where.sin_port));
+        }
         EXPECT_EQ(listen(listener_, 4), 0);
         thread_ = std::thread([this] { serve(); });
     }
@@ -51,7 +68,7 @@ public:
     }
 
     std::string socket() const { return dir_ + "/speechd.sock"; }
-    std::string address() const { return "unix_socket:" + socket(); }
+    std::string address() const { return address_; }
 
     // What the server has received so far, one entry per thing answered
     // (SPEAK's data as the text between SPEAK and the lone dot).
@@ -150,6 +167,7 @@ private:
 
     std::vector<std::string> replies_;
     std::string dir_;
+    std::string address_;
     int listener_ = -1;
     std::atomic<bool> stop_ {false};
     mutable std::mutex lock_;

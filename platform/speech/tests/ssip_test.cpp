@@ -96,6 +96,19 @@ TEST_F(SsipServer, TheClientNamesItselfAsksForJapaneseAndSpeaks) {
     EXPECT_EQ(received[5], "CANCEL SELF");
 }
 
+TEST_F(SsipServer, AServerOverTcpIsReachedToo) {
+    speechtest::FakeSpeechServer server({}, speechtest::FakeSpeechServer::Over::Tcp);
+    setenv("SPEECHD_ADDRESS", server.address().c_str(), 1);
+    speech::SpeechClient client;
+    ASSERT_TRUE(client.connect(5s)) << server.address();
+    client.say("ﾑｽﾒ"_sj);
+    ASSERT_TRUE(client.settle(5s));
+    EXPECT_TRUE(client.connected());
+    std::vector<std::string> received = server.received();
+    ASSERT_EQ(received.size(), 5u);
+    EXPECT_EQ(received[4], "ﾑｽﾒ");
+}
+
 // What a server may answer wrongly, at connect or later in the game: each
 // ends speech for the run, quietly, and the caller never waits long.
 struct BadServer {
