@@ -10,6 +10,7 @@
 #include <vector>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include "app/game_state.h"
 #include "platform/headless/headless.h"
@@ -266,7 +267,8 @@ TEST(ZomoSolveProgram, ExitsNonZeroWithOneLineOnAnError) {
 
 // Standard output full or closed: one line on standard error, and exit 1.
 TEST(ZomoSolveProgram, ReportsOutputThatCannotBeWritten) {
-    const std::string err = testing::TempDir() + "zomo_solve_err.txt";
+    // A name of its own: ctest runs this file's tests side by side.
+    const std::string err = testing::TempDir() + "zomo_solve_unwritten_" + std::to_string(getpid()) + ".txt";
     auto slurp = [](const std::string& path) {
         std::ifstream in(path);
         return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
