@@ -32,6 +32,37 @@ int layoutNamed(const std::string& word) {
     return -1;
 }
 
+// An argument as a message quotes it: whole when short, else its first
+// characters and "..." (never cutting a UTF-8 character in two), so that a
+// huge argument does not come back whole.
+constexpr std::size_t QuotedLength = 40;
+
+std::string shortened(const std::string& word) {
+    if (word.size() <= QuotedLength) {
+        return word;
+    }
+    std::size_t cut = QuotedLength;
+    // A continuation byte: cut before its character instead (at most three
+    // steps back, whatever bytes the argument holds).
+    while (cut > QuotedLength - 3 && (static_cast<unsigned char>(word[cut]) & 0xC0) == 0x80) {
+        --cut;
+    }
+    return word.substr(0, cut) + "...";
+}
+
+std::string quoted(const std::string& word) { return "'" + shortened(word) + "'"; }
+
+// The course a word of digits names, leading zeros ignored; 0 for none (a
+// number too long for any course counts as none).
+int courseNamed(const std::string& digits) {
+    std::size_t first = digits.find_first_not_of('0');
+    if (first == std::string::npos || digits.size() - first > 2) {
+        return 0;
+    }
+    int n = std::stoi(digits.substr(first));
+    return n <= CourseCount ? n : 0;
+}
+
 Parsed failure(std::string message) {
     Parsed p;
     p.error = std::string(program) + ": " + message;
@@ -90,26 +121,27 @@ Parsed parseArguments(const std::vector<std::string>& arguments) {
             }
             int n = layoutNamed(layout);
             if (n < 0) {
-                return failure("unknown layout '" + layout + "' for --keys: desktop, f5 or f6");
+                return failure("unknown layout " + quoted(layout) + " for --keys: desktop, f5 or f6");
             }
             request.output = Output::Keys;
             request.layout = n;
             continue;
         }
         if (word.size() > 1 && word[0] == '-') {
-            return failure("unknown option '" + word + "'");
+            return failure("unknown option " + quoted(word));
         }
         if (!isDigits(word)) {
-            return failure("'" + word + "' is not a course number (1 to 5)");
+            return failure(quoted(word) + " is not a course number (1 to 5)");
         }
-        if (word.size() > 2 || std::stoi(word) < 1 || std::stoi(word) > CourseCount) {
-            return failure("there is no course " + word + ": the courses are 1 to 5");
+        int course = courseNamed(word);
+        if (course == 0) {
+            return failure("there is no course " + shortened(word) + ": the courses are 1 to 5");
         }
         if (courseGiven) {
-            return failure("one course at most, but '" + word + "' is a second one");
+            return failure("one course at most, but " + quoted(word) + " is a second one");
         }
         courseGiven = true;
-        request.courses.push_back(std::stoi(word));
+        request.courses.push_back(course);
     }
     if (!courseGiven) {
         for (int course = 1; course <= CourseCount; ++course) request.courses.push_back(course);
@@ -159,6 +191,21 @@ std::string keysToPress(const std::vector<Move>& moves, int layout) {
     return out;
 }
 
+namespace {
+
+// The exit code once everything has been printed: 0, or 1 with a line on err
+// when the output could not be written (a full disk, a closed stdout).
+int written(std::ostream& out, std::ostream& err) {
+    out.flush();
+    if (!out) {
+        err << program << ": the output could not be written\n";
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace
+
 int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
     Parsed parsed = parseArguments(arguments);
     if (!parsed.ok) {
@@ -168,7 +215,7 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
     const Request& request = parsed.request;
     if (request.help) {
         out << usage;
-        return 0;
+        return written(out, err);
     }
     for (int course : request.courses) {
         Solution solution = solveCourse(course);
@@ -181,7 +228,7 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
                                                : moveNotation(solution.moves))
             << "\n";
     }
-    return 0;
+    return written(out, err);
 }
 
 }  // namespace solver::cli

@@ -1,14 +1,38 @@
 #include "speech_client.h"
 
-#include <libspeechd.h>
+#include <pthread.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <cstdlib>
 
+#include "count_reading.h"
 #include "platform/display.h"
+#include "ssip.h"
 
 namespace speech {
+
+namespace {
+
+// The user part of the client's name, as speech-dispatcher shows it to other
+// clients ("user:zomo:words"): SSIP's own separators and quotes left out.
+std::string clientName() {
+    const char* user = std::getenv("USER");
+    if (user == nullptr || *user == '\0') {
+        user = std::getenv("LOGNAME");
+    }
+    std::string name;
+    for (const char* c = user ? user : ""; *c != '\0' && name.size() < 64; ++c) {
+        auto byte = static_cast<unsigned char>(*c);
+        if (byte > ' ' && byte < 0x7F && byte != ':' && byte != '"' && byte != '\\') {
+            name += *c;
+        }
+    }
+    return "\"" + (name.empty() ? std::string("unknown") : name) + ":zomo:words\"";
+}
+
+}  // namespace
 
 std::string utf8FromShiftJis(std::string_view sjis) {
     std::string text;
@@ -32,6 +56,13 @@ std::string utf8FromShiftJis(std::string_view sjis) {
     return text;
 }
 
+std::string textToSay(std::string_view sjisWord) {
+    if (std::optional<std::string> reading = countReading(sjisWord)) {
+        return *reading;
+    }
+    return utf8FromShiftJis(sjisWord);
+}
+
 bool speechTurnedOff(const char* setting) {
     if (setting == nullptr) {
         return false;
@@ -43,15 +74,18 @@ bool speechTurnedOff(const char* setting) {
     return value == "off" || value == "0" || value == "no" || value == "false";
 }
 
-SpeechClient::SpeechClient() {
+SpeechClient::SpeechClient(std::chrono::milliseconds replyPatience) : replyPatience_(replyPatience) {
     // The client's thread must never take a signal meant for the game's own
-    // thread, and a server that has gone away must not kill the game with
-    // SIGPIPE: the thread starts with every signal blocked, so a write to a
-    // dead server only fails.
-    sigset_t all;
+    // thread: it starts with every signal blocked but the faults it could
+    // raise itself, which must reach the game's crash handler.  A server that
+    // has gone away cannot raise SIGPIPE: every write says MSG_NOSIGNAL.
+    sigset_t blocked;
     sigset_t previous;
-    sigfillset(&all);
-    pthread_sigmask(SIG_BLOCK, &all, &previous);
+    sigfillset(&blocked);
+    for (int fault : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS}) {
+        sigdelset(&blocked, fault);
+    }
+    pthread_sigmask(SIG_BLOCK, &blocked, &previous);
     thread_ = std::thread([this] { run(); });
     pthread_sigmask(SIG_SETMASK, &previous, nullptr);
 }
@@ -68,6 +102,7 @@ SpeechClient::~SpeechClient() {
 bool SpeechClient::connect(std::chrono::milliseconds patience) {
     std::unique_lock guard(lock_);
     wanted_ = true;
+    connectBy_ = std::chrono::steady_clock::now() + patience;
     wake_.notify_all();
     if (!changed_.wait_for(guard, patience, [this] { return state_ != State::Connecting; })) {
         state_ = State::Failed;  // a server that does not answer counts as none
@@ -76,7 +111,7 @@ bool SpeechClient::connect(std::chrono::milliseconds patience) {
 }
 
 void SpeechClient::say(std::string_view sjisWord) {
-    std::string word = utf8FromShiftJis(sjisWord);
+    std::string word = textToSay(sjisWord);
     if (word.empty()) {
         return;
     }
@@ -103,43 +138,32 @@ bool SpeechClient::connected() const {
 }
 
 void SpeechClient::run() {
+    std::chrono::steady_clock::time_point deadline;
     {
         std::unique_lock guard(lock_);
         wake_.wait(guard, [this] { return wanted_ || stop_; });
         if (stop_) {
             return;
         }
+        deadline = connectBy_;
     }
-    // A dead server would otherwise raise SIGPIPE for the whole process.
-    struct sigaction pipe {};
-    if (sigaction(SIGPIPE, nullptr, &pipe) == 0 && pipe.sa_handler == SIG_DFL) {
-        signal(SIGPIPE, SIG_IGN);
-    }
-    char* error = nullptr;
-    SPDConnection* connection = nullptr;
-    // The address honours SPEECHD_ADDRESS; autospawn off: only a server
-    // that already runs counts.
-    if (SPDConnectionAddress* address = spd_get_default_address(&error)) {
-        connection = spd_open2("zomo", "words", nullptr, SPD_MODE_SINGLE, address, 0, &error);
-        SPDConnectionAddress__free(address);
-    }
-    std::free(error);
-    if (connection != nullptr && spd_set_language(connection, "ja") != 0) {
-        spd_close(connection);
-        connection = nullptr;
-    }
-    bool usable = false;
+    // Only a server that already runs counts: none is ever started.  The
+    // words are Japanese, and priority "text" makes the server say only the
+    // newest such message, cutting off the one it is saying.
+    ssip::Connection server;
+    std::optional<ssip::Address> address = ssip::serverAddress();
+    bool usable = address && server.open(*address, deadline) &&
+                  server.command("SET SELF CLIENT_NAME " + clientName(), deadline) / 100 == 2 &&
+                  server.command("SET SELF LANGUAGE ja", deadline) / 100 == 2 &&
+                  server.command("SET SELF PRIORITY text", deadline) / 100 == 2;
     {
         std::lock_guard guard(lock_);
         // No server, or the caller gave up waiting for it meanwhile.
-        usable = connection != nullptr && state_ != State::Failed;
+        usable = usable && state_ != State::Failed;
         state_ = usable ? State::Connected : State::Failed;
     }
     changed_.notify_all();
     if (!usable) {
-        if (connection != nullptr) {
-            spd_close(connection);
-        }
         return;
     }
 
@@ -153,21 +177,20 @@ void SpeechClient::run() {
         mailbox_.reset();
         busy_ = true;
         guard.unlock();
-        // Priority "text": the server says only the newest such message and
-        // cuts off the one it is saying.  A blank only cuts off.
-        int result = word == " " ? spd_cancel(connection) : spd_say(connection, SPD_TEXT, word.c_str());
+        // A blank only cuts off the word being said.
+        auto by = std::chrono::steady_clock::now() + replyPatience_;
+        bool taken = word == " " ? server.command("CANCEL SELF", by) / 100 == 2 : server.speak(word, by);
         guard.lock();
         busy_ = false;
-        if (result < 0) {
-            state_ = State::Failed;  // the server has gone: go on without speech
+        if (!taken) {
+            state_ = State::Failed;  // the server has gone or talks nonsense: go on without speech
         }
         changed_.notify_all();
         if (state_ == State::Failed) {
             break;
         }
     }
-    guard.unlock();
-    spd_close(connection);
+    // Leaving closes the connection; the server needs nothing more.
 }
 
 }  // namespace speech

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include "app/game_state.h"
 #include "platform/headless/headless.h"
@@ -70,8 +71,12 @@ headless::Key desktopKeyNamed(const std::string& name) {
 
 struct BadArguments {
     std::vector<std::string> arguments;
-    const char* named;  // what the message must name
+    std::string named;  // what the message must name
 };
+
+void PrintTo(const BadArguments& bad, std::ostream* os) {
+    for (const std::string& word : bad.arguments) *os << "'" << word.substr(0, 60) << "' ";
+}
 
 class ZomoSolveRefuses : public testing::TestWithParam<BadArguments> {};
 
@@ -83,6 +88,7 @@ TEST_P(ZomoSolveRefuses, WithOneLineNamingTheFault) {
     EXPECT_EQ(r.err.back(), '\n');
     EXPECT_EQ(r.err.rfind("zomo-solve: ", 0), 0u) << r.err;
     EXPECT_NE(r.err.find(GetParam().named), std::string::npos) << r.err;
+    EXPECT_LT(r.err.size(), 160u) << "an argument is quoted whole: " << r.err.substr(0, 200);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -93,7 +99,42 @@ INSTANTIATE_TEST_SUITE_P(
                     BadArguments {{""}, "''"}, BadArguments {{"1", "2"}, "'2'"},
                     BadArguments {{"--keys"}, "--keys needs a layout"},
                     BadArguments {{"--keys", "f7"}, "'f7'"}, BadArguments {{"--keys=pad"}, "'pad'"},
-                    BadArguments {{"--verbose"}, "'--verbose'"}));
+                    BadArguments {{"--verbose"}, "'--verbose'"},
+                    BadArguments {{"00"}, "course 00:"}, BadArguments {{"0006"}, "course 0006:"},
+                    BadArguments {{"1", "01"}, "'01'"},
+                    // A huge argument is cut to its first 40 bytes, never
+                    // inside a UTF-8 character.
+                    BadArguments {{std::string(100000, 'x')}, "'" + std::string(40, 'x') + "...' is not"},
+                    BadArguments {{std::string(100000, '7')}, "course " + std::string(40, '7') + "...:"},
+                    BadArguments {{"--" + std::string(100000, 'v')}, "'--" + std::string(38, 'v') + "...'"},
+                    BadArguments {{"--keys", "x" + std::string(50, 'x')}, "'" + std::string(40, 'x') + "...'"},
+                    BadArguments {{"あ" + std::string(100000, 'x')}, "'あ" + std::string(37, 'x') + "...'"},
+                    BadArguments {{"xx" + std::string(100, '\xA0')}, "'xx" + std::string(35, '\xA0') + "...'"},
+                    BadArguments {{"xxあああああああああああああああああああ"}, "'xxああああああああああああ...'"}));
+
+// A course number reads alike with any number of leading zeros.
+TEST(ZomoSolve, LeadingZerosNameTheSameCourse) {
+    struct Case {
+        const char* word;
+        int course;
+    } cases[] = {{"1", 1}, {"01", 1}, {"001", 1}, {"005", 5}, {"00000000000000000000000000003", 3}};
+    for (const Case& c : cases) {
+        Result r = runCli({c.word});
+        EXPECT_EQ(r.code, 0) << c.word << ": " << r.err;
+        EXPECT_EQ(r.out.rfind(std::to_string(c.course) + " " + std::to_string(fewestMoves[c.course - 1]) + " ", 0), 0u)
+            << c.word << ": " << r.out;
+    }
+}
+
+// An output that takes nothing: the fault is reported, never a success.
+TEST(ZomoSolve, OutputThatCannotBeWrittenFails) {
+    for (const std::vector<std::string>& arguments : {std::vector<std::string> {"2"}, {"--help"}}) {
+        std::ostringstream err;
+        std::ostream nowhere(nullptr);  // every write fails
+        EXPECT_EQ(cli::run(arguments, nowhere, err), 1) << arguments[0];
+        EXPECT_EQ(err.str(), "zomo-solve: the output could not be written\n") << arguments[0];
+    }
+}
 
 TEST(ZomoSolve, PrintsEveryCourseWithItsFewestMovesAndASolutionThatWins) {
     Result r = runCli({});
@@ -221,5 +262,24 @@ TEST(ZomoSolveProgram, ExitsNonZeroWithOneLineOnAnError) {
     EXPECT_EQ(slurp(out).rfind("1 46 ", 0), 0u);
     EXPECT_EQ(slurp(err), "");
     std::remove(out.c_str());
+    std::remove(err.c_str());
+}
+
+// Standard output full or closed: one line on standard error, and exit 1.
+TEST(ZomoSolveProgram, ReportsOutputThatCannotBeWritten) {
+    // A name of its own: ctest runs this file's tests side by side.
+    const std::string err = testing::TempDir() + "zomo_solve_unwritten_" + std::to_string(getpid()) + ".txt";
+    auto slurp = [](const std::string& path) {
+        std::ifstream in(path);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    for (const char* redirection : {" >/dev/full", " 3 >/dev/full", " --help >/dev/full", " >&-", " 1 --keys f5 >&-"}) {
+        std::string command = std::string(ZOMO_SOLVE_PROGRAM) + redirection + " 2>" + err;
+        int status = std::system(command.c_str());
+        ASSERT_NE(status, -1);
+        EXPECT_TRUE(WIFEXITED(status)) << redirection;
+        EXPECT_EQ(WEXITSTATUS(status), 1) << redirection;
+        EXPECT_EQ(slurp(err), "zomo-solve: the output could not be written\n") << redirection;
+    }
     std::remove(err.c_str());
 }

@@ -83,8 +83,9 @@ TEST_F(SpeechClientWithServer, WordsArriveInOrderInJapanese) {
     sayAndHear(client, "ﾑｽﾒ"_sj, 2);
     sayAndHear(client, "ｲﾄﾞｰ"_sj, 3);
     sayAndHear(client, "3ｶｲ"_sj, 4);
-    // The server turns half-width katakana into full-width itself.
-    EXPECT_EQ(server->lines(), (std::vector<std::string> {"ja プレイ", "ja ムスメ", "ja イドー", "ja 3カイ"}));
+    // The server turns half-width katakana into full-width itself; the move
+    // count goes as its reading.
+    EXPECT_EQ(server->lines(), (std::vector<std::string> {"ja プレイ", "ja ムスメ", "ja イドー", "ja サンカイ"}));
 }
 
 TEST_F(SpeechClientWithServer, ABlankOnlyCutsOff) {
@@ -109,9 +110,9 @@ TEST_F(SpeechClientWithServer, WordsForAServerThatStoppedAnsweringDoNotPileUp) {
     client.say("125ｶｲ"_sj);
     kill(server->pid(), SIGCONT);
     ASSERT_TRUE(client.settle(10s));
-    std::vector<std::string> heard = server->waitForLine("ja 125カイ");
+    std::vector<std::string> heard = server->waitForLine("ja ヒャクニジューゴカイ");
     ASSERT_FALSE(heard.empty());
-    EXPECT_EQ(heard.back(), "ja 125カイ");
+    EXPECT_EQ(heard.back(), "ja ヒャクニジューゴカイ");
     EXPECT_LE(heard.size(), 3u);  // the first word, at most the word in flight, then the newest
 }
 

@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+#include <dirent.h>
+
+#include "fake_speech_server.h"
 #include "platform/sound/tests/tmux_game.h"
 #include "private_speech_server.h"
 
@@ -64,7 +67,7 @@ std::vector<std::size_t> placesInOrder(const std::string& text, const std::vecto
 
 const std::vector<std::string> sessionWords = {
     "ja プレイ", "ja ムスメ", "ja コゾー", "ja イドー", "ja コゾー",
-    "ja イドー", "ja コゾー", "ja イドー", "ja 3カイ",
+    "ja イドー", "ja コゾー", "ja イドー", "ja サンカイ",
 };
 
 class ZomoSpeech : public testing::Test {
@@ -100,16 +103,112 @@ TEST_F(ZomoSpeech, TheSettingTurnsSpeechOffWhileAServerRuns) {
     EXPECT_TRUE(server->lines().empty());
 }
 
+const std::vector<std::string> hiddenSessionWords = {"ﾌﾟﾚｲ", "ﾑｽﾒ", "ｺｿﾞｰ", "ｲﾄﾞｰ", "ｺｿﾞｰ",
+                                                    "ｲﾄﾞｰ", "ｺｿﾞｰ", "ｲﾄﾞｰ", "3ｶｲ"};
+
 TEST(ZomoWithoutSpeech, TheGameRunsOnItsHiddenWords) {
     TerminalOutput output;
     gametest::TmuxGame game(ZOMO_PROGRAM, {{"SPEECHD_ADDRESS", "unix_socket:" + testing::TempDir() + "no_speechd.sock"},
                                            {"SDL_AUDIODRIVER", "dummy"}});
     game.recordOutput(output.path());
     playShortSession(game);
-    std::vector<std::string> hidden = {"ﾌﾟﾚｲ", "ﾑｽﾒ", "ｺｿﾞｰ", "ｲﾄﾞｰ", "ｺｿﾞｰ", "ｲﾄﾞｰ", "ｺｿﾞｰ", "ｲﾄﾞｰ", "3ｶｲ"};
-    for (std::size_t place : placesInOrder(output.text(), hidden)) {
+    for (std::size_t place : placesInOrder(output.text(), hiddenSessionWords)) {
         EXPECT_NE(place, std::string::npos);
     }
 }
+
+// A folder of its own for the game's HOME and runtime folder.
+class FreshFolder {
+public:
+    FreshFolder() {
+        std::string pattern = testing::TempDir() + "zomo_fresh_XXXXXX";
+        std::vector<char> name(pattern.begin(), pattern.end());
+        name.push_back('\0');
+        path_ = mkdtemp(name.data());
+    }
+    ~FreshFolder() { std::system(("rm -rf '" + path_ + "'").c_str()); }
+    const std::string& path() const { return path_; }
+    // The names in the folder.
+    std::vector<std::string> entries() const {
+        std::vector<std::string> names;
+        if (DIR* dir = opendir(path_.c_str())) {
+            while (dirent* entry = readdir(dir)) {
+                std::string name = entry->d_name;
+                if (name != "." && name != "..") names.push_back(name);
+            }
+            closedir(dir);
+        }
+        return names;
+    }
+
+private:
+    std::string path_;
+};
+
+// With no speech server to be found, looking for one leaves no file behind:
+// neither in HOME (~/.cache) nor in the runtime folder, with or without
+// XDG_RUNTIME_DIR.
+TEST(ZomoWithoutSpeech, LookingForAServerWritesNoFiles) {
+    for (bool runtimeDirSet : {true, false}) {
+        SCOPED_TRACE(runtimeDirSet ? "XDG_RUNTIME_DIR set" : "XDG_RUNTIME_DIR empty");
+        FreshFolder home;
+        FreshFolder runtime;
+        {
+            gametest::TmuxGame game(ZOMO_PROGRAM, {{"HOME", home.path()},
+                                                   {"XDG_RUNTIME_DIR", runtimeDirSet ? runtime.path() : ""},
+                                                   {"XDG_CACHE_HOME", ""},
+                                                   {"SPEECHD_ADDRESS", ""},
+                                                   {"SDL_AUDIODRIVER", "dummy"}});
+            playShortSession(game);
+        }
+        EXPECT_EQ(home.entries(), std::vector<std::string> {});
+        EXPECT_EQ(runtime.entries(), std::vector<std::string> {});
+    }
+}
+
+// A speech server that answers nonsense, at connect or in the middle of the
+// game, ends the speech and never the game: the session plays to its end
+// through the quit dialog, and nothing of the server's shows in the terminal.
+struct BadServerSession {
+    const char* what;
+    std::vector<std::string> replies;  // "" where the reply is a proper one
+    bool hiddenWords;                  // the server was given up at connect
+};
+
+void PrintTo(const BadServerSession& bad, std::ostream* os) { *os << bad.what; }
+
+class ZomoWithABadSpeechServer : public testing::TestWithParam<BadServerSession> {};
+
+TEST_P(ZomoWithABadSpeechServer, PlaysOnToItsEnd) {
+    speechtest::FakeSpeechServer server(GetParam().replies);
+    TerminalOutput output;
+    {
+        gametest::TmuxGame game(ZOMO_PROGRAM, {{"SPEECHD_ADDRESS", server.address()}, {"SDL_AUDIODRIVER", "dummy"}});
+        game.recordOutput(output.path());
+        playShortSession(game);
+    }
+    // The game went as far as the faulty reply, and said nothing after it.
+    EXPECT_EQ(server.received().size(), GetParam().replies.size());
+    std::string text = output.text();
+    EXPECT_EQ(text.find("rror"), std::string::npos) << text;
+    EXPECT_EQ(text.find("speechd"), std::string::npos) << text;
+    std::vector<std::size_t> places = placesInOrder(text, hiddenSessionWords);
+    for (std::size_t place : places) {
+        if (GetParam().hiddenWords) {
+            EXPECT_NE(place, std::string::npos);
+        }
+    }
+}
+
+// The replies in order: CLIENT_NAME, LANGUAGE, PRIORITY, then SPEAK and its
+// data for each word (ﾌﾟﾚｲ, ﾑｽﾒ, ｺｿﾞｰ, ...).
+INSTANTIATE_TEST_SUITE_P(
+    Replies, ZomoWithABadSpeechServer,
+    testing::Values(BadServerSession {"a short line at connect", {"OK\r\n"}, true},
+                    BadServerSession {"closed in the middle of a reply at connect", {"", "201-" + speechtest::CloseNow}, true},
+                    BadServerSession {"a short line in the game", {"", "", "", "", "", "", "", "23\r\n"}, false},
+                    BadServerSession {"garbage in the game", {"", "", "", "", "", "", "Fatal error\r\n"}, false},
+                    BadServerSession {"closed in the middle of a reply in the game",
+                                      {"", "", "", "", "", "", "225-1\r\n" + speechtest::CloseNow}, false}));
 
 }  // namespace
