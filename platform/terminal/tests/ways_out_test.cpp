@@ -10,7 +10,10 @@
 // test measures how fast anything happens.
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
+#include <sys/un.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
@@ -79,7 +82,9 @@ bool sameSettings(const struct termios& a, const struct termios& b) {
 // terminal can also stop reading.
 class Program {
 public:
-    Program(const std::vector<std::string>& command, const Terminal& terminal)
+    using Environment = std::vector<std::pair<std::string, std::string>>;
+
+    Program(const std::vector<std::string>& command, const Terminal& terminal, const Environment& environment = {})
         : terminal_(terminal), screen_(terminal.rows, 80) {
         struct winsize size {};
         size.ws_row = static_cast<unsigned short>(terminal.rows);
@@ -101,6 +106,7 @@ public:
             ::unsetenv("ZOMO_AMBIGUOUS");
             ::unsetenv("TMUX");
             ::unsetenv("COLORTERM");
+            for (const auto& [name, value] : environment) ::setenv(name.c_str(), value.c_str(), 1);
             std::vector<char*> argv;
             for (const std::string& a : command) argv.push_back(const_cast<char*>(a.c_str()));
             argv.push_back(nullptr);
@@ -316,6 +322,7 @@ struct WayOut {
     // The kitty flags or modifyOtherKeys were switched on (the game's
     // protocols): the restore string turns them off again.
     bool protocols = true;
+    Program::Environment environment = {};
 };
 
 const std::vector<std::string> Game {ZOMO_PROGRAM, "1"};
@@ -389,6 +396,28 @@ std::function<bool(Program&)> faultOnTheSoundThread(int signal) {
         }
         return false;
     };
+}
+
+// A folder of this test process's own with a sound server that accepts and
+// never answers, and a FIFO that nobody reads (to open it for writing waits
+// for ever).  Both last as long as the test process.
+std::string stuckSoundPlaces() {
+    std::string dir = "/tmp/zomo-stuck-sound-" + std::to_string(::getpid());
+    ::mkdir(dir.c_str(), 0700);
+    ::mkfifo((dir + "/nobody-reads").c_str(), 0600);
+    int server = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address {};
+    address.sun_family = AF_UNIX;
+    std::snprintf(address.sun_path, sizeof address.sun_path, "%s/silent-server", dir.c_str());
+    ::unlink(address.sun_path);
+    if (::bind(server, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) ::listen(server, 8);
+    std::atexit([] {
+        std::string d = "/tmp/zomo-stuck-sound-" + std::to_string(::getpid());
+        ::unlink((d + "/nobody-reads").c_str());
+        ::unlink((d + "/silent-server").c_str());
+        ::rmdir(d.c_str());
+    });
+    return dir;
 }
 
 std::vector<WayOut> waysOut() {
@@ -467,6 +496,18 @@ std::vector<WayOut> waysOut() {
     }
     rows.push_back({"SegfaultOnTheSoundThread", Game, &Xterm, faultOnTheSoundThread(SIGSEGV), killedBy(SIGSEGV)});
     rows.push_back({"AbortOnTheSoundThread", Game, &Kitty, faultOnTheSoundThread(SIGABRT), killedBy(SIGABRT)});
+    // A sound device that never finishes opening holds neither the game nor
+    // its signals: it plays (silently), quits and ends on TERM as ever.
+    static const std::string stuck = stuckSoundPlaces();
+    const Program::Environment silentServer {{"SDL_AUDIODRIVER", "pulseaudio"},
+                                             {"PULSE_SERVER", "unix:" + stuck + "/silent-server"}};
+    const Program::Environment unreadFile {{"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", stuck + "/nobody-reads"}};
+    rows.push_back({"QuitWhileTheSoundServerNeverAnswers", Game, &Xterm, quitWithKeys(), exits(1), true, silentServer});
+    rows.push_back({"TermWhileTheSoundServerNeverAnswers", Game, &Kitty, sent(SIGTERM), killedBy(SIGTERM), true,
+                    silentServer});
+    rows.push_back({"QuitWhileTheSoundFileIsNeverRead", Game, &Kitty, quitWithKeys(), exits(1), true, unreadFile});
+    rows.push_back({"HangupWhileTheSoundFileIsNeverRead", Game, &Xterm, sent(SIGHUP), killedBy(SIGHUP), true,
+                    unreadFile});
     rows.push_back({"StackOverflowOnTheMainThread", {FAULT_HELPER, "overflow"}, &Xterm, faultOnSecondThread(),
                     killedBy(SIGSEGV), false});
     return rows;
@@ -478,7 +519,7 @@ class WaysOut : public ::testing::TestWithParam<WayOut> {};
 
 TEST_P(WaysOut, GiveTheTerminalBack) {
     const WayOut& w = GetParam();
-    Program run(w.command, *w.terminal);
+    Program run(w.command, *w.terminal, w.environment);
     ASSERT_TRUE(run.started());
     ASSERT_TRUE(w.act(run)) << "never got there; output:\n" << ::testing::PrintToString(run.transcript());
     // The farewell tune of a quit is heard whole first; everything else is
