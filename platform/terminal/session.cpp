@@ -12,9 +12,13 @@ bool Session::apply() {
         switch (e.kind) {
         case InputEvent::Kind::Key:
             keyboard_.setKeyState(e.keyState);
+            any = true;
+            if (!heldBack_.empty() || ((e.keyState & pc98::StateCtrl) && !(seenState_ & pc98::StateCtrl))) {
+                heldBack_.push_back(e);  // CTRL first; the key (and any after it) on the next look
+                break;
+            }
             keyboard_.press(e.scan, e.character);
             keyStruck = true;
-            any = true;
             break;
         case InputEvent::Kind::KeyState:
             keyboard_.setKeyState(e.keyState);
@@ -70,7 +74,17 @@ void Session::noteKeysTaken() {
             apply();
         }
     }
-    bufferCount_ = count;
+    if (!heldBack_.empty()) {
+        // The game has been back since CTRL came, and could see it: now the
+        // keys, under the key state as it is (a later change is newer).
+        for (const InputEvent& e : heldBack_) {
+            keyboard_.press(e.scan, e.character);
+        }
+        heldBack_.clear();
+        if (decoder_.keyModifiersHeld()) heldPlace_ = keyboard_.count();
+    }
+    seenState_ = keyboard_.keyState();
+    bufferCount_ = keyboard_.count();
 }
 
 Session::Protocol Session::takeProtocolChange() {

@@ -263,6 +263,36 @@ TEST(TerminalTmux, WinsACourse) {
     t.expectGivenBack();
 }
 
+// tmux reports CTRL only inside a CTRL combination, CTRL and the key at
+// once: the Ctrl+key that starts the hold is swallowed like the keys after
+// it.  Course 1, the apprentice on cell 17 picked: Ctrl+L (the right
+// arrow's code) slides nothing, Ctrl+J (cell 20's RETURN) picks nothing.
+TEST(TerminalTmux, TheFirstCtrlKeySlidesNothing) {
+    Tmux t;
+    t.start({"1"});
+    ASSERT_TRUE(t.waitFor([&] { return t.row(25).find(PlayNote) != std::string::npos; })) << t.screen();
+    t.keys({"KP0"});
+    t.keys({"C-l"});
+    t.keys({"C-j"});
+    // ESC, once the hold is over, proves every key before it was taken.
+    bool asked = false;
+    for (int i = 0; i < 20 && !asked; ++i) {
+        t.keys({"Escape"});
+        asked = t.waitFor([&] { return t.row(25).find(QuitQuestion) != std::string::npos; }, 1);
+    }
+    ASSERT_TRUE(asked) << t.screen();
+    EXPECT_NE(t.row(3).find("移動回数" + fullWidth(0)), std::string::npos) << t.screen();
+    t.keys({"Space"});  // back to the game
+    ASSERT_TRUE(t.waitFor([&] { return t.row(25).find(QuitQuestion) == std::string::npos; })) << t.screen();
+    t.keys({"Right"});  // the apprentice is still the piece picked
+    ASSERT_TRUE(t.waitForText("移動回数" + fullWidth(1))) << t.screen();
+    t.keys({"Escape"});
+    ASSERT_TRUE(t.waitForText(QuitQuestion)) << t.screen();
+    t.keys({"Enter"});
+    ASSERT_TRUE(t.waitForExit()) << t.screen();
+    EXPECT_EQ(t.exitCode(), 1);
+}
+
 // Made smaller than 80 x 25 the terminal asks for that size while the game
 // goes on; made large enough again it shows the whole screen afresh.
 TEST(TerminalTmux, ResizedBelowTheScreenAndBack) {
