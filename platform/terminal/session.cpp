@@ -11,6 +11,9 @@ bool Session::apply() {
     for (const InputEvent& e : events_) {
         switch (e.kind) {
         case InputEvent::Kind::Key:
+            // While the terminal is too small for the screen no key reaches
+            // the game: a player cannot see what it would do.
+            if (renderer_.showingSizeMessage()) break;
             keyboard_.setKeyState(e.keyState);
             any = true;
             if (!heldBack_.empty() || ((e.keyState & pc98::StateCtrl) && !(seenState_ & pc98::StateCtrl))) {
@@ -78,7 +81,7 @@ void Session::noteKeysTaken() {
         // The game has been back since CTRL came, and could see it: now the
         // keys, under the key state as it is (a later change is newer).
         for (const InputEvent& e : heldBack_) {
-            keyboard_.press(e.scan, e.character);
+            if (!renderer_.showingSizeMessage()) keyboard_.press(e.scan, e.character);
         }
         heldBack_.clear();
         if (decoder_.keyModifiersHeld()) heldPlace_ = keyboard_.count();

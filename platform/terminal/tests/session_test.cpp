@@ -168,6 +168,24 @@ TEST(Session, TheFirstCtrlKeyIsSwallowed) {
     EXPECT_EXIT(scripted::play({"1"}, steps, scripted::Options {}), ::testing::ExitedWithCode(1), "");
 }
 
+// While the terminal is too small and asks to be enlarged, keys typed at
+// the request make no move that the player cannot see.
+TEST(Session, NoKeysReachTheGameBehindTheSizeRequest) {
+    std::vector<Step> steps = {
+        keys("\x1b[?62;22c"),
+        scripted::resize(60, 20),
+        keys(scripted::desktopCellKey(17)), keys(scripted::arrowKey(0)),  // course 1: the apprentice, right
+        keys(scripted::arrowKey(1)), keys(scripted::arrowKey(0)), keys(" "),
+        scripted::resize(80, 25),
+        scripted::shows(3, "移動回数０"),
+        scripted::shows(25, "ＰＬＡＹ"),
+        keys(scripted::desktopCellKey(17)), keys(scripted::arrowKey(0)),
+        scripted::shows(3, "移動回数１"),
+        keys("\x1b"), keys("\r", 200),
+    };
+    EXPECT_EXIT(scripted::play({"1"}, steps, scripted::Options {}), ::testing::ExitedWithCode(1), "");
+}
+
 // Accepting the replay after a win: course selection comes back drawn
 // afresh, and the next game can be quit.
 TEST(Session, ReplayAfterAWin) {
