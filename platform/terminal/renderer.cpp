@@ -182,7 +182,11 @@ void Renderer::render(const pc98::TextConsole& console, const std::vector<pc98::
 
     if (!valid_) {
         // Everything anew: the whole terminal cleared (so that nothing of
-        // old output stays around the screen), then every cell.
+        // old output stays around the screen), then every cell, blanks
+        // too, written in its own colours: an erase fills with the
+        // terminal's default background (white on a light theme), or
+        // with none of the pen's where the terminal has no
+        // background-colour erase (GNU screen).
         out += "\x1b[0m\x1b[2J";
         pen_ = PenUnknown;
         cursorColumn_ = cursorRow_ = -1;
@@ -229,7 +233,6 @@ void Renderer::drawRow(int row, const Shown* next, std::string& out) {
         c += w;
     }
 
-    auto blankUnit = [&](int u) { return widths[u] == 1 && want[starts[u]].style == StyleBlank; };
     auto penFits = [&](int u) {
         const Shown& s = want[starts[u]];
         if (s.style == StyleBlank) {
@@ -270,27 +273,6 @@ void Renderer::drawRow(int row, const Shown* next, std::string& out) {
             }
             if (!filled) {
                 moveTo(col, row, out);
-            }
-        }
-
-        // A run of blanks: erased rather than written, when it is long.
-        if (blankUnit(u)) {
-            int end = u;
-            while (end < units && unitDirty[end] && blankUnit(end)) ++end;
-            int count = end - u;
-            bool toEdge = end == units;
-            // (ECH rather than erasing to the end of the line, which would
-            // paint past column 80 of a wider terminal.)
-            if (count >= 12 || (toEdge && count >= 6)) {
-                if (!penFits(u)) usePen(7, out);
-                out += "\x1b[";
-                appendNumber(count, out);
-                out += 'X';
-                for (int k = u; k < end; ++k) {
-                    have[starts[k]] = want[starts[k]];
-                }
-                u = end;
-                continue;
             }
         }
 

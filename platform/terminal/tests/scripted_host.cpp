@@ -98,6 +98,25 @@ Run* run = nullptr;
     ::_exit(code);
 }
 
+// An erase other than the clear before a full redraw: what it erases takes
+// the terminal's default background, or (without background-colour erase)
+// none of the pen's.  Returns the sequence, or nothing.
+std::string eraseIn(const std::string& out) {
+    for (std::size_t i = 0; i + 1 < out.size(); ++i) {
+        if (out[i] != '\x1b' || out[i + 1] != '[') continue;
+        std::size_t end = i + 2;
+        while (end < out.size() && out[end] >= 0x20 && out[end] <= 0x3F) ++end;
+        if (end >= out.size()) break;
+        std::string sequence = out.substr(i, end + 1 - i);
+        char final = out[end];
+        bool erase = final == 'X' || final == 'K' || final == 'L' || final == 'M' || final == 'P' || final == '@' ||
+                     (final == 'J' && sequence != "\x1b[2J");
+        if (erase) return sequence.substr(1);
+        i = end;
+    }
+    return {};
+}
+
 void passTime(std::uint64_t untilUs) {
     // the decoder's own deadlines (a lone ESC) fall due on the way
     while (run->session->nextDeadlineUs() <= untilUs) {
@@ -151,6 +170,11 @@ void present() {
         (void)written;
     }
     if (!run->problem.empty()) return;
+    std::string erase = scripted::eraseIn(out);
+    if (!erase.empty()) {
+        run->problem = "frame " + std::to_string(run->frames) + " erases with ESC" + erase;
+        return;
+    }
     if (run->columns >= 80 && run->rows >= 25) {
         std::string report = vtest::compare(*run->screen, machine::console(), run->options.colours);
         if (!report.empty()) {

@@ -6,6 +6,7 @@
 // Waiting for the game is a poll of the screen with a generous limit; no
 // test measures how fast anything happens.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/wait.h>
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -193,6 +195,51 @@ std::string fullWidth(int n) {
     return s;
 }
 
+// Cells of the first 80 columns and 25 rows that show the terminal's
+// default background, read from capture-pane -e -N (the changes of SGR
+// between the characters, carried on from row to row).
+int cellsOnTheDefaultGround(const std::string& captured) {
+    int count = 0;
+    std::istringstream lines(captured);
+    std::string line;
+    bool ground = false;  // a background colour of its own
+    for (int row = 0; row < 25 && std::getline(lines, line); ++row) {
+        int column = 0;
+        for (std::size_t i = 0; i < line.size() && column < 80;) {
+            if (line[i] == '\x1b' && i + 1 < line.size() && line[i + 1] == '[') {
+                std::size_t end = line.find_first_of("ABCDEFGHJKSTfmnsu", i + 2);
+                if (end == std::string::npos) break;
+                if (line[end] == 'm') {
+                    std::vector<int> p;
+                    std::istringstream fields(line.substr(i + 2, end - i - 2));
+                    for (std::string f; std::getline(fields, f, ';');) p.push_back(f.empty() ? 0 : std::atoi(f.c_str()));
+                    if (p.empty()) p.push_back(0);
+                    for (std::size_t k = 0; k < p.size(); ++k) {
+                        if (p[k] == 0 || p[k] == 49) ground = false;
+                        else if ((p[k] >= 40 && p[k] <= 47) || (p[k] >= 100 && p[k] <= 107)) ground = true;
+                        else if (p[k] == 48) { ground = true; k += k + 1 < p.size() && p[k + 1] == 2 ? 4 : 2; }
+                        else if (p[k] == 38) { k += k + 1 < p.size() && p[k + 1] == 2 ? 4 : 2; }
+                    }
+                }
+                i = end + 1;
+                continue;
+            }
+            auto lead = static_cast<unsigned char>(line[i]);
+            std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+            char32_t cp = lead < 0x80 ? lead : lead >= 0xE0 && lead < 0xF0 ?
+                ((lead & 0x0F) << 12) | ((line[i + 1] & 0x3F) << 6) | (line[i + 2] & 0x3F) : 0;
+            bool wide = (cp >= 0x1100 && cp <= 0x115F) || (cp >= 0x2E80 && cp <= 0xA4CF) || (cp >= 0xAC00 && cp <= 0xD7A3) ||
+                        (cp >= 0xF900 && cp <= 0xFAFF) || (cp >= 0xFF00 && cp <= 0xFF60) || (cp >= 0xFFE0 && cp <= 0xFFE6);
+            int width = wide ? 2 : 1;
+            if (!ground) count += std::min(width, 80 - column);
+            column += width;
+            i += length;
+        }
+        if (column < 80) count += 80 - column;  // nothing captured there: the default ground
+    }
+    return count;
+}
+
 // Course selection, a course picked, a piece and a slide, the quit dialog
 // and exit code 1.
 TEST(TerminalTmux, PlaysAndQuits) {
@@ -291,6 +338,45 @@ TEST(TerminalTmux, TheFirstCtrlKeySlidesNothing) {
     t.keys({"Enter"});
     ASSERT_TRUE(t.waitForExit()) << t.screen();
     EXPECT_EQ(t.exitCode(), 1);
+}
+
+// GNU screen with its defaults has no background-colour erase and no
+// alternate screen: the game still paints all of its 80 x 25 cells black,
+// through a slide and the panic screen, and once it has quit nothing of it
+// is left, the shell's next output at the top left of a clean screen.
+TEST(TerminalTmux, UnderGnuScreenWithItsDefaults) {
+    if (runProgram({"sh", "-c", "command -v screen"}).status != 0) GTEST_SKIP() << "GNU screen is not installed";
+    Tmux t;
+    std::string screens = t.dir() + "/screens";
+    ::mkdir(screens.c_str(), 0700);
+    struct Quit {
+        std::string dir;
+        ~Quit() {
+            runProgram({"env", "SCREENDIR=" + dir, "screen", "-X", "quit"});
+            runProgram({"rm", "-rf", dir});
+        }
+    } quit {screens};
+    t.tmux({"-f", "/dev/null", "new-session", "-d", "-x", "80", "-y", "25", "-s", "game", "env",
+            "SCREENDIR=" + screens, "screen", "-c", "/dev/null", "sh", "-c",
+            "echo old output; " + std::string(ZOMO_PROGRAM) + " 1; printf 'after$ '; exec sleep 3600"});
+    auto captured = [&] { return t.tmux({"capture-pane", "-e", "-N", "-p", "-t", "game"}); };
+    ASSERT_TRUE(t.waitFor([&] { return t.row(25).find(PlayNote) != std::string::npos; })) << t.screen();
+    EXPECT_EQ(cellsOnTheDefaultGround(captured()), 0) << captured();
+    t.keys({"KP0", "Right"});
+    ASSERT_TRUE(t.waitForText("移動回数" + fullWidth(1))) << t.screen();
+    t.keys({"Tab"});
+    ASSERT_TRUE(t.waitFor([&] { return t.screen().find("チャレンジ１") == std::string::npos; })) << t.screen();
+    t.keys({"Tab"});
+    ASSERT_TRUE(t.waitForText("チャレンジ１")) << t.screen();
+    ASSERT_TRUE(t.waitFor([&] { return cellsOnTheDefaultGround(captured()) == 0; })) << captured();
+    // (screen takes a lone ESC as complete after a pause of its own)
+    t.keys({"Escape"});
+    ASSERT_TRUE(t.waitForText(QuitQuestion)) << t.screen();
+    t.keys({"Enter"});
+    ASSERT_TRUE(t.waitFor([&] { return t.screen().find("after$") != std::string::npos; })) << t.screen();
+    EXPECT_EQ(t.row(1).rfind("after$", 0), 0u) << t.screen();
+    EXPECT_EQ(trimmed(t.screen()), "after$") << t.screen();
+    EXPECT_EQ(cellsOnTheDefaultGround(captured()), 80 * 25) << captured();
 }
 
 // Made smaller than 80 x 25 the terminal asks for that size while the game

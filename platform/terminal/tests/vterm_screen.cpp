@@ -117,6 +117,11 @@ VTermColor toRgb(VTermColor c) {
 }
 
 Look colours(const Screen::Cell& seen, int colour, bool reverse, bool inked, term::ColourMode mode) {
+    // Every cell in its own colours: the terminal's default background is
+    // whatever its theme says, white on a light one.
+    if (VTERM_COLOR_IS_DEFAULT_BG(&seen.background)) {
+        return {false, "the terminal's default background"};
+    }
     if (mode == term::ColourMode::Basic) {
         // reverse video as dark ground and black ink, else bright ink on black
         int fg = reverse ? 0 : (colour == 0 ? 0 : 8 + ansiOf(colour));
