@@ -163,7 +163,7 @@ void Renderer::target(const pc98::TextConsole& console, Shown* out) {
 
 void Renderer::render(const pc98::TextConsole& console, const std::vector<pc98::SecretRun>& hidden, int columns,
                       int rows, std::string& out) {
-    if (columns < Columns || rows < Rows) {
+    if (columns < Columns || rows < Rows - 1) {
         if (!sizeMessageShown_ || columns != messageColumns_ || rows != messageRows_ || !hidden.empty()) {
             for (const pc98::SecretRun& run : hidden) {
                 sendHidden(run, columns, rows, out);
@@ -174,6 +174,13 @@ void Renderer::render(const pc98::TextConsole& console, const std::vector<pc98::
     }
     if (sizeMessageShown_) {
         sizeMessageShown_ = false;
+        invalidate();
+    }
+    // A terminal of 24 rows shows every row but row 2, which only ever
+    // holds hidden words.
+    bool withoutRow2 = rows < Rows;
+    if (withoutRow2 != withoutRow2_) {
+        withoutRow2_ = withoutRow2;
         invalidate();
     }
 
@@ -200,6 +207,7 @@ void Renderer::render(const pc98::TextConsole& console, const std::vector<pc98::
         sendHidden(run, Columns, Rows, out);
     }
     for (int row = 0; row < Rows; ++row) {
+        if (withoutRow2_ && row == HiddenRow) continue;
         drawRow(row, next, out);
     }
 }
@@ -302,8 +310,9 @@ void Renderer::moveTo(int column, int row, std::string& out) {
         out += 'C';
     } else {
         out += "\x1b[";
-        if (row > 0 || column > 0) {
-            appendNumber(row + 1, out);
+        int shownRow = withoutRow2_ && !sizeMessageShown_ && row > HiddenRow ? row - 1 : row;
+        if (shownRow > 0 || column > 0) {
+            appendNumber(shownRow + 1, out);
         }
         if (column > 0) {
             out += ';';
@@ -400,6 +409,9 @@ void Renderer::sendHidden(const pc98::SecretRun& run, int columns, int rows, std
     }
     int row = run.row - 1;
     if (row >= rows) row = rows - 1;  // a small terminal: its last row
+    if (withoutRow2_ && !sizeMessageShown_ && row == HiddenRow) {
+        row = HiddenRow + 1;  // over the row shown in its place, drawn again after
+    }
     int startColumn = run.column - 1;
     int limit = columns < Columns ? columns : Columns;
     if (row >= Rows || startColumn >= limit) {
@@ -481,8 +493,8 @@ void Renderer::sizeMessage(int columns, int rows, std::string& out) {
     std::snprintf(now, sizeof now, "(now %d x %d)", columns, rows);
     const std::string paragraphs[] = {
         "ゾモラキ",
-        "端末を 80 x 25 以上に広げてください。",
-        std::string("Please make this terminal at least 80 columns by 25 rows ") + now + ".",
+        "端末を 80 x 24 以上に広げてください。",
+        std::string("Please make this terminal at least 80 columns by 24 rows ") + now + ".",
     };
 
     // Words wrapped to the terminal's width, cut where a word is wider.

@@ -175,7 +175,7 @@ void present() {
         run->problem = "frame " + std::to_string(run->frames) + " erases with ESC" + erase;
         return;
     }
-    if (run->columns >= 80 && run->rows >= 25) {
+    if (run->columns >= 80 && run->rows >= 24) {
         std::string report = vtest::compare(*run->screen, machine::console(), run->options.colours);
         if (!report.empty()) {
             run->problem = "frame " + std::to_string(run->frames) + " differs:\n" + report;

@@ -147,6 +147,20 @@ TEST(Session, ThroughEveryScreen) {
     EXPECT_EXIT(scripted::play({}, steps, options), ::testing::ExitedWithCode(1), "");
 }
 
+// A terminal of 24 rows: the course won, every frame matching the screen
+// but row 2, the hidden words in the stream.
+TEST(Session, CourseWonOnTwentyFourRows) {
+    std::vector<Step> steps = {keys("\x1b[?62;22c"), scripted::shows(24, "ＰＬＡＹ")};
+    std::vector<Step> win = winningKeys(1, 0, Protocol::Legacy);
+    steps.insert(steps.end(), win.begin(), win.end());
+    steps.push_back(scripted::shows(24, "再挑戦"));
+    steps.push_back(keys(" "));
+    scripted::Options options;
+    options.rows = 24;
+    options.mustSend = {"ﾌﾟﾚｲ", "ｲﾄﾞｰ", "ｺｿﾞｰ"};
+    EXPECT_EXIT(scripted::play({"1"}, steps, options), ::testing::ExitedWithCode(1), "");
+}
+
 // A terminal that reports CTRL only inside a CTRL combination sends CTRL
 // and the key at once.  The key that starts the hold is swallowed like the
 // rest, with a click: Ctrl+L (the code of the right arrow) slides nothing,

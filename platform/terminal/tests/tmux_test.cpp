@@ -101,7 +101,7 @@ public:
     }
     ~Tmux() {
         runProgram({"tmux", "-L", socket_, "kill-server"});
-        for (const char* f : {"run.sh", "before", "after", "pid", "code", "code.tmp"}) {
+        for (const char* f : {"run.sh", "before", "after", "pid", "code", "code.tmp", "stream"}) {
             ::unlink((dir_ + "/" + f).c_str());
         }
         ::rmdir(dir_.c_str());
@@ -112,10 +112,12 @@ public:
         return runProgram(words).text;
     }
 
-    void start(const std::vector<std::string>& arguments) {
-        std::vector<std::string> words = {"new-session", "-d", "-x", "80", "-y", "25", "-s", "game",
+    void start(const std::vector<std::string>& arguments, int rows = 25) {
+        std::vector<std::string> words = {"new-session", "-d", "-x", "80", "-y", std::to_string(rows), "-s", "game",
                                           "sh", dir_ + "/run.sh", dir_, ZOMO_PROGRAM};
         words.insert(words.end(), arguments.begin(), arguments.end());
+        // No speech server: the words go to the screen as hidden words.
+        words.insert(words.begin() + 1, {"-e", "ZOMO_SPEECH=off"});
         words.insert(words.begin(), {"-f", "/dev/null"});
         tmux(words);
     }
@@ -269,8 +271,15 @@ TEST(TerminalTmux, PlaysAndQuits) {
     t.expectGivenBack();
 }
 
-// A whole course won with the keys the solver gives, the replay declined.
-TEST(TerminalTmux, WinsACourse) {
+// A whole course won with the keys the solver gives, the replay declined,
+// in a terminal of 25 rows and in one of 24 (xterm's and GNOME Terminal's
+// first size, or a tmux pane in an 80 x 25 window), which shows every row
+// but row 2: the start-up screen whole, the hidden words still in the
+// output stream.
+class TerminalRows : public ::testing::TestWithParam<int> {};
+
+TEST_P(TerminalRows, WinsACourse) {
+    int rows = GetParam();
     Output solution = runProgram({ZOMO_SOLVE_PROGRAM, "--keys", "desktop", "1"});
     ASSERT_EQ(solution.status, 0);
     std::istringstream words(solution.text);
@@ -278,8 +287,13 @@ TEST(TerminalTmux, WinsACourse) {
     words >> course >> count;
 
     Tmux t;
-    t.start({"1"});
-    ASSERT_TRUE(t.waitFor([&] { return t.row(25).find(PlayNote) != std::string::npos; })) << t.screen();
+    std::string stream = t.dir() + "/stream";
+    t.start({"1"}, rows);
+    t.tmux({"pipe-pane", "-t", "game", "-o", "cat >> " + stream});
+    ASSERT_TRUE(t.waitFor([&] { return t.row(rows).find(PlayNote) != std::string::npos; })) << t.screen();
+    EXPECT_EQ(t.row(1).find("  ゲーム ゾモラキ"), 0u) << t.screen();
+    EXPECT_NE(t.row(rows - 22).find("チャレンジ１      ┌──"), std::string::npos) << t.screen();
+    EXPECT_NE(t.row(rows - 1).find("└────────                ─────────┘"), std::string::npos) << t.screen();
     int moves = 0;
     std::vector<std::string> pending;
     while (words >> name) {
@@ -304,11 +318,19 @@ TEST(TerminalTmux, WinsACourse) {
         }
     }
     ASSERT_TRUE(t.waitForText("再挑戦")) << t.screen();
+    EXPECT_NE(t.row(rows).find("再挑戦"), std::string::npos) << t.screen();
     t.keys({"Space"});
     ASSERT_TRUE(t.waitForExit()) << t.screen();
     EXPECT_EQ(t.exitCode(), 1);
     t.expectGivenBack();
+    // Each hidden word: the piece's name when picked, and none left visible.
+    std::string sent = readFile(stream);
+    for (const char* word : {"ﾌﾟﾚｲ", "ｺｿﾞｰ", "ｲﾄﾞｰ"}) EXPECT_NE(sent.find(word), std::string::npos) << word;
+    ::unlink(stream.c_str());
 }
+
+INSTANTIATE_TEST_SUITE_P(Terminal, TerminalRows, ::testing::Values(25, 24),
+                         [](const ::testing::TestParamInfo<int>& info) { return std::to_string(info.param) + "Rows"; });
 
 // tmux reports CTRL only inside a CTRL combination, CTRL and the key at
 // once: the Ctrl+key that starts the hold is swallowed like the keys after
@@ -379,7 +401,7 @@ TEST(TerminalTmux, UnderGnuScreenWithItsDefaults) {
     EXPECT_EQ(cellsOnTheDefaultGround(captured()), 80 * 25) << captured();
 }
 
-// Made smaller than 80 x 25 the terminal asks for that size while the game
+// Made smaller than 80 x 24 the terminal asks for that size while the game
 // goes on; made large enough again it shows the whole screen afresh.
 TEST(TerminalTmux, ResizedBelowTheScreenAndBack) {
     Tmux t;
@@ -387,11 +409,11 @@ TEST(TerminalTmux, ResizedBelowTheScreenAndBack) {
     ASSERT_TRUE(t.waitFor([&] { return t.row(25).find(PlayNote) != std::string::npos; })) << t.screen();
     std::string full = t.screen();
     t.tmux({"resize-window", "-t", "game", "-x", "60", "-y", "20"});
-    ASSERT_TRUE(t.waitForText("80 x 25")) << t.screen();
+    ASSERT_TRUE(t.waitForText("80 x 24")) << t.screen();
     EXPECT_EQ(t.screen().find("チャレンジ３"), std::string::npos);
     t.tmux({"resize-window", "-t", "game", "-x", "100", "-y", "30"});
     ASSERT_TRUE(t.waitForText("チャレンジ３")) << t.screen();
-    EXPECT_EQ(t.screen().find("80 x 25"), std::string::npos) << t.screen();
+    EXPECT_EQ(t.screen().find("80 x 24"), std::string::npos) << t.screen();
     t.tmux({"resize-window", "-t", "game", "-x", "80", "-y", "25"});
     ASSERT_TRUE(t.waitFor([&] { return t.row(25).find(PlayNote) != std::string::npos; })) << t.screen();
     t.keys({"Escape"});

@@ -152,7 +152,11 @@ Look colours(const Screen::Cell& seen, int colour, bool reverse, bool inked, ter
 std::string compare(const Screen& screen, const pc98::TextConsole& console, term::ColourMode mode) {
     std::string report;
     int differences = 0;
+    // A terminal of 24 rows shows every row but row 2.
+    bool withoutRow2 = screen.rows() == pc98::Rows - 1;
     for (int row = 0; row < pc98::Rows; ++row) {
+        if (withoutRow2 && row == 1) continue;
+        int shownRow = withoutRow2 && row > 1 ? row - 1 : row;
         for (int column = 0; column < pc98::Columns; ++column) {
             const pc98::Cell& cell = console.cell(column + 1, row + 1);
             pc98::Glyph glyph = pc98::glyphOf(cell);
@@ -180,7 +184,7 @@ std::string compare(const Screen& screen, const pc98::TextConsole& console, term
             }
             bool inked = want != U' ' && want != 0xFFFFFFFF;
 
-            Screen::Cell seen = screen.at(row, column);
+            Screen::Cell seen = screen.at(shownRow, column);
             std::string why;
             if (seen.character != want) {
                 char buffer[64];
