@@ -164,6 +164,7 @@ void Renderer::target(const pc98::TextConsole& console, Shown* out) {
 void Renderer::render(const pc98::TextConsole& console, const std::vector<pc98::SecretRun>& hidden, int columns,
                       int rows, std::string& out) {
     if (columns < Columns || rows < Rows - 1) {
+        withoutRow2_ = false;  // every row of the terminal is the message's
         if (!sizeMessageShown_ || columns != messageColumns_ || rows != messageRows_ || !hidden.empty()) {
             for (const pc98::SecretRun& run : hidden) {
                 sendHidden(run, columns, rows, out);
