@@ -163,7 +163,8 @@ void Renderer::target(const pc98::TextConsole& console, Shown* out) {
 
 void Renderer::render(const pc98::TextConsole& console, const std::vector<pc98::SecretRun>& hidden, int columns,
                       int rows, std::string& out) {
-    if (columns < Columns || rows < Rows) {
+    if (columns < Columns || rows < Rows - 1) {
+        withoutRow2_ = false;  // every row of the terminal is the message's
         if (!sizeMessageShown_ || columns != messageColumns_ || rows != messageRows_ || !hidden.empty()) {
             for (const pc98::SecretRun& run : hidden) {
                 sendHidden(run, columns, rows, out);
@@ -176,13 +177,24 @@ void Renderer::render(const pc98::TextConsole& console, const std::vector<pc98::
         sizeMessageShown_ = false;
         invalidate();
     }
+    // A terminal of 24 rows shows every row but row 2, which only ever
+    // holds hidden words.
+    bool withoutRow2 = rows < Rows;
+    if (withoutRow2 != withoutRow2_) {
+        withoutRow2_ = withoutRow2;
+        invalidate();
+    }
 
     Shown next[Columns * Rows];
     target(console, next);
 
     if (!valid_) {
         // Everything anew: the whole terminal cleared (so that nothing of
-        // old output stays around the screen), then every cell.
+        // old output stays around the screen), then every cell, blanks
+        // too, written in its own colours: an erase fills with the
+        // terminal's default background (white on a light theme), or
+        // with none of the pen's where the terminal has no
+        // background-colour erase (GNU screen).
         out += "\x1b[0m\x1b[2J";
         pen_ = PenUnknown;
         cursorColumn_ = cursorRow_ = -1;
@@ -196,6 +208,7 @@ void Renderer::render(const pc98::TextConsole& console, const std::vector<pc98::
         sendHidden(run, Columns, Rows, out);
     }
     for (int row = 0; row < Rows; ++row) {
+        if (withoutRow2_ && row == HiddenRow) continue;
         drawRow(row, next, out);
     }
 }
@@ -229,7 +242,6 @@ void Renderer::drawRow(int row, const Shown* next, std::string& out) {
         c += w;
     }
 
-    auto blankUnit = [&](int u) { return widths[u] == 1 && want[starts[u]].style == StyleBlank; };
     auto penFits = [&](int u) {
         const Shown& s = want[starts[u]];
         if (s.style == StyleBlank) {
@@ -273,27 +285,6 @@ void Renderer::drawRow(int row, const Shown* next, std::string& out) {
             }
         }
 
-        // A run of blanks: erased rather than written, when it is long.
-        if (blankUnit(u)) {
-            int end = u;
-            while (end < units && unitDirty[end] && blankUnit(end)) ++end;
-            int count = end - u;
-            bool toEdge = end == units;
-            // (ECH rather than erasing to the end of the line, which would
-            // paint past column 80 of a wider terminal.)
-            if (count >= 12 || (toEdge && count >= 6)) {
-                if (!penFits(u)) usePen(7, out);
-                out += "\x1b[";
-                appendNumber(count, out);
-                out += 'X';
-                for (int k = u; k < end; ++k) {
-                    have[starts[k]] = want[starts[k]];
-                }
-                u = end;
-                continue;
-            }
-        }
-
         const Shown& s = want[col];
         if (!penFits(u)) usePen(s.style == StyleBlank ? 7 : s.style, out);
         out += s.text;
@@ -320,8 +311,9 @@ void Renderer::moveTo(int column, int row, std::string& out) {
         out += 'C';
     } else {
         out += "\x1b[";
-        if (row > 0 || column > 0) {
-            appendNumber(row + 1, out);
+        int shownRow = withoutRow2_ && !sizeMessageShown_ && row > HiddenRow ? row - 1 : row;
+        if (shownRow > 0 || column > 0) {
+            appendNumber(shownRow + 1, out);
         }
         if (column > 0) {
             out += ';';
@@ -418,6 +410,9 @@ void Renderer::sendHidden(const pc98::SecretRun& run, int columns, int rows, std
     }
     int row = run.row - 1;
     if (row >= rows) row = rows - 1;  // a small terminal: its last row
+    if (withoutRow2_ && !sizeMessageShown_ && row == HiddenRow) {
+        row = HiddenRow + 1;  // over the row shown in its place, drawn again after
+    }
     int startColumn = run.column - 1;
     int limit = columns < Columns ? columns : Columns;
     if (row >= Rows || startColumn >= limit) {
@@ -499,8 +494,8 @@ void Renderer::sizeMessage(int columns, int rows, std::string& out) {
     std::snprintf(now, sizeof now, "(now %d x %d)", columns, rows);
     const std::string paragraphs[] = {
         "ゾモラキ",
-        "端末を 80 x 25 以上に広げてください。",
-        std::string("Please make this terminal at least 80 columns by 25 rows ") + now + ".",
+        "端末を 80 x 24 以上に広げてください。",
+        std::string("Please make this terminal at least 80 columns by 24 rows ") + now + ".",
     };
 
     // Words wrapped to the terminal's width, cut where a word is wider.

@@ -47,7 +47,10 @@ public:
 
     // Appends to out what brings a terminal of columns x rows from what it
     // shows to the console's picture, after the hidden words.  A terminal
-    // smaller than 80 x 25 gets a message asking for that size instead.
+    // of 24 rows shows rows 1 and 3 to 25 (row 2 holds nothing but hidden
+    // words, which are still sent, over row 3, and drawn over at once).  A
+    // terminal smaller than 80 x 24 gets a message asking for that size
+    // instead.
     void render(const pc98::TextConsole& console, const std::vector<pc98::SecretRun>& hidden, int columns, int rows,
                 std::string& out);
 
@@ -80,8 +83,11 @@ private:
     void useHiddenPen(std::string& out);
     void appendColour(int colour, bool background, std::string& out) const;
 
+    static constexpr int HiddenRow = 1;  // row 2, 0-based
+
     ColourMode mode_;
     bool ambiguousWide_ = false;
+    bool withoutRow2_ = false;  // the terminal has 24 rows
     Shown shown_[pc98::Columns * pc98::Rows];
     bool valid_ = false;
     bool sizeMessageShown_ = false;

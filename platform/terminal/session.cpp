@@ -11,10 +11,17 @@ bool Session::apply() {
     for (const InputEvent& e : events_) {
         switch (e.kind) {
         case InputEvent::Kind::Key:
+            // While the terminal is too small for the screen no key reaches
+            // the game: a player cannot see what it would do.
+            if (renderer_.showingSizeMessage()) break;
             keyboard_.setKeyState(e.keyState);
+            any = true;
+            if (!heldBack_.empty() || ((e.keyState & pc98::StateCtrl) && !(seenState_ & pc98::StateCtrl))) {
+                heldBack_.push_back(e);  // CTRL first; the key (and any after it) on the next look
+                break;
+            }
             keyboard_.press(e.scan, e.character);
             keyStruck = true;
-            any = true;
             break;
         case InputEvent::Kind::KeyState:
             keyboard_.setKeyState(e.keyState);
@@ -70,7 +77,17 @@ void Session::noteKeysTaken() {
             apply();
         }
     }
-    bufferCount_ = count;
+    if (!heldBack_.empty()) {
+        // The game has been back since CTRL came, and could see it: now the
+        // keys, under the key state as it is (a later change is newer).
+        for (const InputEvent& e : heldBack_) {
+            if (!renderer_.showingSizeMessage()) keyboard_.press(e.scan, e.character);
+        }
+        heldBack_.clear();
+        if (decoder_.keyModifiersHeld()) heldPlace_ = keyboard_.count();
+    }
+    seenState_ = keyboard_.keyState();
+    bufferCount_ = keyboard_.count();
 }
 
 Session::Protocol Session::takeProtocolChange() {

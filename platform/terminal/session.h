@@ -35,7 +35,8 @@ public:
     std::uint64_t nextDeadlineUs() const { return decoder_.nextDeadlineUs(); }
 
     // Call whenever the game may have taken keys (before a frame, a wait):
-    // SHIFT or GRPH that came with a key is let go once the key is gone.
+    // SHIFT or GRPH that came with a key is let go once the key is gone,
+    // and a key held back behind a new CTRL goes into the key buffer.
     void noteKeysTaken();
 
     // What the terminal answered calls for: the kitty flags pushed, or
@@ -75,6 +76,13 @@ private:
     // (1 the head); 0 for none.
     int heldPlace_ = 0;
     int bufferCount_ = 0;
+    // On a PC-98 CTRL goes down before the key it is held with, and the
+    // game sees CTRL held before the key arrives.  A terminal sends the two
+    // at once: the key that brings CTRL is held back until the game has
+    // been back once and could look at the key state.  seenState_ is the
+    // key state when the game last handed over to the host.
+    std::vector<InputEvent> heldBack_;
+    std::uint8_t seenState_ = 0;
 };
 
 }  // namespace term

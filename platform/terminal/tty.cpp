@@ -107,10 +107,10 @@ void rebuildStrings() {
         append(s.leave, s.leaveLength, "\x1b[>4m");
     }
     append(s.leave, s.leaveLength, "\x1b[0m\x1b[?7h\x1b>\x1b[?25h");
-    if (isLinuxConsole) {
-        // The console has no alternate screen: leave it clean.
-        append(s.leave, s.leaveLength, "\x1b[H\x1b[2J");
-    }
+    // Cleared before the alternate screen is left: a terminal that has
+    // none (the Linux console, GNU screen by default) is left clean, the
+    // prompt at the top left, and one that has one never shows it.
+    append(s.leave, s.leaveLength, "\x1b[H\x1b[2J");
     append(s.leave, s.leaveLength, "\x1b[?1049l");
     currentStrings = next;
 }

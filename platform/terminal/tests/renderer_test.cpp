@@ -183,6 +183,37 @@ TEST(Renderer, HiddenWordsReachTheStreamAndLeaveNothing) {
     EXPECT_EQ(vtest::compare(rig.screen, rig.console, rig.mode), "");
 }
 
+// A terminal of exactly 24 rows (xterm's and GNOME Terminal's first size,
+// a tmux pane of an 80 x 25 window): rows 1 and 3 to 25, nothing scrolled,
+// and the hidden words of row 2 still in the stream, over row 3 and drawn
+// over at once; changes frame after frame land one row higher.
+TEST(Renderer, TwentyFourRowsShowAllButRowTwo) {
+    for (ColourMode mode : {ColourMode::TrueColour, ColourMode::Basic}) {
+        Rig rig(mode, 24, 80);
+        drawGameLikeScreen(rig);
+        rig.text(1, 25, "  ＰＬＡＹ"_sj, 7);
+        rig.draw();
+        EXPECT_FALSE(rig.renderer.showingSizeMessage());
+        EXPECT_EQ(vtest::compare(rig.screen, rig.console, rig.mode), "");
+        EXPECT_EQ(rig.screen.rowText(23).substr(0, 14), "  ＰＬＡＹ");
+        EXPECT_EQ(rig.screen.scrolledLines(), 0);
+
+        rig.write("\x1b[2;1H\x1b[16m ﾌﾟﾚｲ\r\x1b[m\x1b[K"_sj);
+        rig.text(60, 3, "移動回数１３"_sj, 5);
+        rig.text(1, 25, "  ＥＲＲＯＲ"_sj, 7);
+        std::string out = rig.draw();
+        EXPECT_NE(out.find("ﾌﾟﾚｲ"), std::string::npos) << ::testing::PrintToString(out);
+        EXPECT_EQ(vtest::compare(rig.screen, rig.console, rig.mode), "");
+        EXPECT_EQ(rig.screen.rowText(1).find("ﾌﾟﾚｲ"), std::string::npos);
+        EXPECT_EQ(rig.screen.scrolledLines(), 0);
+
+        // grown to 25 rows, everything in its own place again
+        rig.screen.resize(25, 80);
+        rig.draw();
+        EXPECT_EQ(vtest::compare(rig.screen, rig.console, rig.mode), "");
+    }
+}
+
 // A larger terminal: the screen at the top left, nothing of old output
 // around it.
 TEST(Renderer, LargerTerminalShowsNothingElse) {
@@ -194,10 +225,11 @@ TEST(Renderer, LargerTerminalShowsNothingElse) {
     EXPECT_TRUE(vtest::outsideIsBlank(rig.screen));
 }
 
-// A terminal too small: a message asking for 80 x 25 that fits in it; when
+// A terminal too small: a message asking for 80 x 24 that fits in it; when
 // it is large enough again, the whole screen is drawn afresh.
 TEST(Renderer, SmallTerminalGetsAMessageUntilItGrows) {
-    for (auto [rows, columns] : {std::pair {20, 60}, std::pair {25, 79}, std::pair {5, 12}, std::pair {1, 1}}) {
+    for (auto [rows, columns] :
+         {std::pair {20, 60}, std::pair {25, 79}, std::pair {23, 80}, std::pair {5, 12}, std::pair {1, 1}}) {
         Rig rig(ColourMode::TrueColour, rows, columns);
         drawGameLikeScreen(rig);
         rig.draw();
@@ -206,7 +238,7 @@ TEST(Renderer, SmallTerminalGetsAMessageUntilItGrows) {
         for (int r = 0; r < rows; ++r) all += rig.screen.rowText(r) + "\n";
         if (columns >= 20) {
             EXPECT_NE(all.find("80"), std::string::npos) << all;
-            EXPECT_NE(all.find("25"), std::string::npos) << all;
+            EXPECT_NE(all.find("24"), std::string::npos) << all;
         }
         EXPECT_EQ(rig.screen.scrolledLines(), 0) << rows << "x" << columns;
 

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "platform/beeper.h"
 #include "platform/host.h"
 #include "platform/machine.h"
 #include "platform/platform.h"
@@ -17,6 +18,7 @@ namespace scripted {
 Step keys(std::string bytes, std::uint64_t idleMs) { return Step {std::move(bytes), idleMs, 0, 0, 0, {}}; }
 Step resize(int columns, int rows) { return Step {{}, 0, columns, rows, 0, {}}; }
 Step shows(int row, std::string text) { return Step {{}, 0, 0, 0, row, std::move(text)}; }
+Step heard(unsigned hertz) { return Step {{}, 0, 0, 0, 0, {}, hertz}; }
 
 std::string desktopCellKey(int cell, bool linuxConsole) {
     if (linuxConsole) {
@@ -71,6 +73,8 @@ struct Run {
     std::string output;
     std::string problem;
     int frames = 0;
+    std::vector<std::uint16_t> tones;  // the counter of every tone sounded
+    std::size_t tonesBefore = 0;       // how many had sounded when the last step was taken
 };
 
 Run* run = nullptr;
@@ -92,6 +96,25 @@ Run* run = nullptr;
     }
     std::fflush(stderr);
     ::_exit(code);
+}
+
+// An erase other than the clear before a full redraw: what it erases takes
+// the terminal's default background, or (without background-colour erase)
+// none of the pen's.  Returns the sequence, or nothing.
+std::string eraseIn(const std::string& out) {
+    for (std::size_t i = 0; i + 1 < out.size(); ++i) {
+        if (out[i] != '\x1b' || out[i + 1] != '[') continue;
+        std::size_t end = i + 2;
+        while (end < out.size() && out[end] >= 0x20 && out[end] <= 0x3F) ++end;
+        if (end >= out.size()) break;
+        std::string sequence = out.substr(i, end + 1 - i);
+        char final = out[end];
+        bool erase = final == 'X' || final == 'K' || final == 'L' || final == 'M' || final == 'P' || final == '@' ||
+                     (final == 'J' && sequence != "\x1b[2J");
+        if (erase) return sequence.substr(1);
+        i = end;
+    }
+    return {};
 }
 
 void passTime(std::uint64_t untilUs) {
@@ -147,7 +170,12 @@ void present() {
         (void)written;
     }
     if (!run->problem.empty()) return;
-    if (run->columns >= 80 && run->rows >= 25) {
+    std::string erase = scripted::eraseIn(out);
+    if (!erase.empty()) {
+        run->problem = "frame " + std::to_string(run->frames) + " erases with ESC" + erase;
+        return;
+    }
+    if (run->columns >= 80 && run->rows >= 24) {
         std::string report = vtest::compare(*run->screen, machine::console(), run->options.colours);
         if (!report.empty()) {
             run->problem = "frame " + std::to_string(run->frames) + " differs:\n" + report;
@@ -162,6 +190,7 @@ void present() {
 
 void waitForInput(int timeoutMs) {
     run->session->noteKeysTaken();
+    if (!machine::keyboard().empty()) return;
     std::uint64_t limit = timeoutMs < 0 ? UINT64_MAX : run->nowUs + static_cast<std::uint64_t>(timeoutMs) * 1000;
     for (;;) {
         if (run->next >= run->steps.size()) {
@@ -187,6 +216,16 @@ void waitForInput(int timeoutMs) {
         scripted::passTime(due);
         run->stepWaiting = false;
         ++run->next;
+        if (step.heardHz > 0) {
+            bool heard = std::find(run->tones.begin() + static_cast<std::ptrdiff_t>(run->tonesBefore), run->tones.end(),
+                                   pc98::beeperCounter(step.heardHz)) != run->tones.end();
+            if (!heard && run->problem.empty()) {
+                run->problem = "step " + std::to_string(run->next) + ": no " + std::to_string(step.heardHz) +
+                               " Hz tone since the step before";
+            }
+            continue;
+        }
+        run->tonesBefore = run->tones.size();
         if (step.checkRow > 0) {
             std::string seen = run->screen->rowText(step.checkRow - 1);
             if (seen.find(step.checkText) == std::string::npos && run->problem.empty()) {
@@ -222,7 +261,9 @@ void sleepUntilUs(std::uint64_t deadlineUs) {
 void exitProcess(int code) { scripted::finish(code); }
 
 void startSound() {}
-void beeperChange(bool, std::uint16_t, std::uint64_t) {}
+void beeperChange(bool sounding, std::uint16_t counter, std::uint64_t) {
+    if (sounding) run->tones.push_back(counter);
+}
 void beeperDrain() {}
 bool speechAvailable() { return false; }
 void speechSay(const char*) {}

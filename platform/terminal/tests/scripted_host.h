@@ -24,6 +24,7 @@ struct Step {
     int columns = 0, rows = 0;  // non-zero: the terminal is resized instead
     int checkRow = 0;           // non-zero: the terminal's row must show checkText
     std::string checkText;
+    unsigned heardHz = 0;       // non-zero: the speaker sounded this since the step before
 };
 
 Step keys(std::string bytes, std::uint64_t idleMs = 0);
@@ -31,6 +32,9 @@ Step resize(int columns, int rows);
 // When the game next waits for a key, the terminal's row (1-based) shows
 // this text (UTF-8).
 Step shows(int row, std::string text);
+// When the game next waits for a key, the speaker has sounded this pitch
+// since the step before was taken.
+Step heard(unsigned hertz);
 
 struct Options {
     term::ColourMode colours = term::ColourMode::TrueColour;

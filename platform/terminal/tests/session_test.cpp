@@ -147,6 +147,59 @@ TEST(Session, ThroughEveryScreen) {
     EXPECT_EXIT(scripted::play({}, steps, options), ::testing::ExitedWithCode(1), "");
 }
 
+// A terminal of 24 rows: the course won, every frame matching the screen
+// but row 2, the hidden words in the stream.
+TEST(Session, CourseWonOnTwentyFourRows) {
+    std::vector<Step> steps = {keys("\x1b[?62;22c"), scripted::shows(24, "ＰＬＡＹ")};
+    std::vector<Step> win = winningKeys(1, 0, Protocol::Legacy);
+    steps.insert(steps.end(), win.begin(), win.end());
+    steps.push_back(scripted::shows(24, "再挑戦"));
+    steps.push_back(keys(" "));
+    scripted::Options options;
+    options.rows = 24;
+    options.mustSend = {"ﾌﾟﾚｲ", "ｲﾄﾞｰ", "ｺｿﾞｰ"};
+    EXPECT_EXIT(scripted::play({"1"}, steps, options), ::testing::ExitedWithCode(1), "");
+}
+
+// A terminal that reports CTRL only inside a CTRL combination sends CTRL
+// and the key at once.  The key that starts the hold is swallowed like the
+// rest, with a click: Ctrl+L (the code of the right arrow) slides nothing,
+// and the picked piece still slides once CTRL is let go.
+TEST(Session, TheFirstCtrlKeyIsSwallowed) {
+    std::vector<Step> steps = {
+        keys("\x1b[?62;22c"),
+        keys(scripted::desktopCellKey(17)),  // course 1: the apprentice on cell 17
+        keys("\x0c", 300),                   // Ctrl+L
+        scripted::heard(6000),               // (the game waits for a key again once CTRL is let go)
+        scripted::shows(3, "移動回数０"),
+        keys("\x07", 300), keys("\x1a", 100),  // Ctrl+G, Ctrl+Z: a slide back, cell 1
+        scripted::heard(6000),
+        scripted::shows(3, "移動回数０"),
+        keys(scripted::arrowKey(0)),          // the apprentice, still picked, slides right
+        scripted::shows(3, "移動回数１"),
+        keys("\x1b"), keys("\r", 200),
+    };
+    EXPECT_EXIT(scripted::play({"1"}, steps, scripted::Options {}), ::testing::ExitedWithCode(1), "");
+}
+
+// While the terminal is too small and asks to be enlarged, keys typed at
+// the request make no move that the player cannot see.
+TEST(Session, NoKeysReachTheGameBehindTheSizeRequest) {
+    std::vector<Step> steps = {
+        keys("\x1b[?62;22c"),
+        scripted::resize(60, 20),
+        keys(scripted::desktopCellKey(17)), keys(scripted::arrowKey(0)),  // course 1: the apprentice, right
+        keys(scripted::arrowKey(1)), keys(scripted::arrowKey(0)), keys(" "),
+        scripted::resize(80, 25),
+        scripted::shows(3, "移動回数０"),
+        scripted::shows(25, "ＰＬＡＹ"),
+        keys(scripted::desktopCellKey(17)), keys(scripted::arrowKey(0)),
+        scripted::shows(3, "移動回数１"),
+        keys("\x1b"), keys("\r", 200),
+    };
+    EXPECT_EXIT(scripted::play({"1"}, steps, scripted::Options {}), ::testing::ExitedWithCode(1), "");
+}
+
 // Accepting the replay after a win: course selection comes back drawn
 // afresh, and the next game can be quit.
 TEST(Session, ReplayAfterAWin) {

@@ -6,6 +6,7 @@
 // Waiting for the game is a poll of the screen with a generous limit; no
 // test measures how fast anything happens.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/wait.h>
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -99,7 +101,7 @@ public:
     }
     ~Tmux() {
         runProgram({"tmux", "-L", socket_, "kill-server"});
-        for (const char* f : {"run.sh", "before", "after", "pid", "code", "code.tmp"}) {
+        for (const char* f : {"run.sh", "before", "after", "pid", "code", "code.tmp", "stream"}) {
             ::unlink((dir_ + "/" + f).c_str());
         }
         ::rmdir(dir_.c_str());
@@ -110,10 +112,12 @@ public:
         return runProgram(words).text;
     }
 
-    void start(const std::vector<std::string>& arguments) {
-        std::vector<std::string> words = {"new-session", "-d", "-x", "80", "-y", "25", "-s", "game",
+    void start(const std::vector<std::string>& arguments, int rows = 25) {
+        std::vector<std::string> words = {"new-session", "-d", "-x", "80", "-y", std::to_string(rows), "-s", "game",
                                           "sh", dir_ + "/run.sh", dir_, ZOMO_PROGRAM};
         words.insert(words.end(), arguments.begin(), arguments.end());
+        // No speech server: the words go to the screen as hidden words.
+        words.insert(words.begin() + 1, {"-e", "ZOMO_SPEECH=off"});
         words.insert(words.begin(), {"-f", "/dev/null"});
         tmux(words);
     }
@@ -193,6 +197,51 @@ std::string fullWidth(int n) {
     return s;
 }
 
+// Cells of the first 80 columns and 25 rows that show the terminal's
+// default background, read from capture-pane -e -N (the changes of SGR
+// between the characters, carried on from row to row).
+int cellsOnTheDefaultGround(const std::string& captured) {
+    int count = 0;
+    std::istringstream lines(captured);
+    std::string line;
+    bool ground = false;  // a background colour of its own
+    for (int row = 0; row < 25 && std::getline(lines, line); ++row) {
+        int column = 0;
+        for (std::size_t i = 0; i < line.size() && column < 80;) {
+            if (line[i] == '\x1b' && i + 1 < line.size() && line[i + 1] == '[') {
+                std::size_t end = line.find_first_of("ABCDEFGHJKSTfmnsu", i + 2);
+                if (end == std::string::npos) break;
+                if (line[end] == 'm') {
+                    std::vector<int> p;
+                    std::istringstream fields(line.substr(i + 2, end - i - 2));
+                    for (std::string f; std::getline(fields, f, ';');) p.push_back(f.empty() ? 0 : std::atoi(f.c_str()));
+                    if (p.empty()) p.push_back(0);
+                    for (std::size_t k = 0; k < p.size(); ++k) {
+                        if (p[k] == 0 || p[k] == 49) ground = false;
+                        else if ((p[k] >= 40 && p[k] <= 47) || (p[k] >= 100 && p[k] <= 107)) ground = true;
+                        else if (p[k] == 48) { ground = true; k += k + 1 < p.size() && p[k + 1] == 2 ? 4 : 2; }
+                        else if (p[k] == 38) { k += k + 1 < p.size() && p[k + 1] == 2 ? 4 : 2; }
+                    }
+                }
+                i = end + 1;
+                continue;
+            }
+            auto lead = static_cast<unsigned char>(line[i]);
+            std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+            char32_t cp = lead < 0x80 ? lead : lead >= 0xE0 && lead < 0xF0 ?
+                ((lead & 0x0F) << 12) | ((line[i + 1] & 0x3F) << 6) | (line[i + 2] & 0x3F) : 0;
+            bool wide = (cp >= 0x1100 && cp <= 0x115F) || (cp >= 0x2E80 && cp <= 0xA4CF) || (cp >= 0xAC00 && cp <= 0xD7A3) ||
+                        (cp >= 0xF900 && cp <= 0xFAFF) || (cp >= 0xFF00 && cp <= 0xFF60) || (cp >= 0xFFE0 && cp <= 0xFFE6);
+            int width = wide ? 2 : 1;
+            if (!ground) count += std::min(width, 80 - column);
+            column += width;
+            i += length;
+        }
+        if (column < 80) count += 80 - column;  // nothing captured there: the default ground
+    }
+    return count;
+}
+
 // Course selection, a course picked, a piece and a slide, the quit dialog
 // and exit code 1.
 TEST(TerminalTmux, PlaysAndQuits) {
@@ -222,8 +271,15 @@ TEST(TerminalTmux, PlaysAndQuits) {
     t.expectGivenBack();
 }
 
-// A whole course won with the keys the solver gives, the replay declined.
-TEST(TerminalTmux, WinsACourse) {
+// A whole course won with the keys the solver gives, the replay declined,
+// in a terminal of 25 rows and in one of 24 (xterm's and GNOME Terminal's
+// first size, or a tmux pane in an 80 x 25 window), which shows every row
+// but row 2: the start-up screen whole, the hidden words still in the
+// output stream.
+class TerminalRows : public ::testing::TestWithParam<int> {};
+
+TEST_P(TerminalRows, WinsACourse) {
+    int rows = GetParam();
     Output solution = runProgram({ZOMO_SOLVE_PROGRAM, "--keys", "desktop", "1"});
     ASSERT_EQ(solution.status, 0);
     std::istringstream words(solution.text);
@@ -231,8 +287,13 @@ TEST(TerminalTmux, WinsACourse) {
     words >> course >> count;
 
     Tmux t;
-    t.start({"1"});
-    ASSERT_TRUE(t.waitFor([&] { return t.row(25).find(PlayNote) != std::string::npos; })) << t.screen();
+    std::string stream = t.dir() + "/stream";
+    t.start({"1"}, rows);
+    t.tmux({"pipe-pane", "-t", "game", "-o", "cat >> " + stream});
+    ASSERT_TRUE(t.waitFor([&] { return t.row(rows).find(PlayNote) != std::string::npos; })) << t.screen();
+    EXPECT_EQ(t.row(1).find("  ゲーム ゾモラキ"), 0u) << t.screen();
+    EXPECT_NE(t.row(rows - 22).find("チャレンジ１      ┌──"), std::string::npos) << t.screen();
+    EXPECT_NE(t.row(rows - 1).find("└────────                ─────────┘"), std::string::npos) << t.screen();
     int moves = 0;
     std::vector<std::string> pending;
     while (words >> name) {
@@ -257,13 +318,90 @@ TEST(TerminalTmux, WinsACourse) {
         }
     }
     ASSERT_TRUE(t.waitForText("再挑戦")) << t.screen();
+    EXPECT_NE(t.row(rows).find("再挑戦"), std::string::npos) << t.screen();
     t.keys({"Space"});
     ASSERT_TRUE(t.waitForExit()) << t.screen();
     EXPECT_EQ(t.exitCode(), 1);
     t.expectGivenBack();
+    // Each hidden word: the piece's name when picked, and none left visible.
+    std::string sent = readFile(stream);
+    for (const char* word : {"ﾌﾟﾚｲ", "ｺｿﾞｰ", "ｲﾄﾞｰ"}) EXPECT_NE(sent.find(word), std::string::npos) << word;
+    ::unlink(stream.c_str());
 }
 
-// Made smaller than 80 x 25 the terminal asks for that size while the game
+INSTANTIATE_TEST_SUITE_P(Terminal, TerminalRows, ::testing::Values(25, 24),
+                         [](const ::testing::TestParamInfo<int>& info) { return std::to_string(info.param) + "Rows"; });
+
+// tmux reports CTRL only inside a CTRL combination, CTRL and the key at
+// once: the Ctrl+key that starts the hold is swallowed like the keys after
+// it.  Course 1, the apprentice on cell 17 picked: Ctrl+L (the right
+// arrow's code) slides nothing, Ctrl+J (cell 20's RETURN) picks nothing.
+TEST(TerminalTmux, TheFirstCtrlKeySlidesNothing) {
+    Tmux t;
+    t.start({"1"});
+    ASSERT_TRUE(t.waitFor([&] { return t.row(25).find(PlayNote) != std::string::npos; })) << t.screen();
+    t.keys({"KP0"});
+    t.keys({"C-l"});
+    t.keys({"C-j"});
+    // ESC, once the hold is over, proves every key before it was taken.
+    bool asked = false;
+    for (int i = 0; i < 20 && !asked; ++i) {
+        t.keys({"Escape"});
+        asked = t.waitFor([&] { return t.row(25).find(QuitQuestion) != std::string::npos; }, 1);
+    }
+    ASSERT_TRUE(asked) << t.screen();
+    EXPECT_NE(t.row(3).find("移動回数" + fullWidth(0)), std::string::npos) << t.screen();
+    t.keys({"Space"});  // back to the game
+    ASSERT_TRUE(t.waitFor([&] { return t.row(25).find(QuitQuestion) == std::string::npos; })) << t.screen();
+    t.keys({"Right"});  // the apprentice is still the piece picked
+    ASSERT_TRUE(t.waitForText("移動回数" + fullWidth(1))) << t.screen();
+    t.keys({"Escape"});
+    ASSERT_TRUE(t.waitForText(QuitQuestion)) << t.screen();
+    t.keys({"Enter"});
+    ASSERT_TRUE(t.waitForExit()) << t.screen();
+    EXPECT_EQ(t.exitCode(), 1);
+}
+
+// GNU screen with its defaults has no background-colour erase and no
+// alternate screen: the game still paints all of its 80 x 25 cells black,
+// through a slide and the panic screen, and once it has quit nothing of it
+// is left, the shell's next output at the top left of a clean screen.
+TEST(TerminalTmux, UnderGnuScreenWithItsDefaults) {
+    if (runProgram({"sh", "-c", "command -v screen"}).status != 0) GTEST_SKIP() << "GNU screen is not installed";
+    Tmux t;
+    std::string screens = t.dir() + "/screens";
+    ::mkdir(screens.c_str(), 0700);
+    struct Quit {
+        std::string dir;
+        ~Quit() {
+            runProgram({"env", "SCREENDIR=" + dir, "screen", "-X", "quit"});
+            runProgram({"rm", "-rf", dir});
+        }
+    } quit {screens};
+    t.tmux({"-f", "/dev/null", "new-session", "-d", "-x", "80", "-y", "25", "-s", "game", "env",
+            "SCREENDIR=" + screens, "screen", "-c", "/dev/null", "sh", "-c",
+            "echo old output; " + std::string(ZOMO_PROGRAM) + " 1; printf 'after$ '; exec sleep 3600"});
+    auto captured = [&] { return t.tmux({"capture-pane", "-e", "-N", "-p", "-t", "game"}); };
+    ASSERT_TRUE(t.waitFor([&] { return t.row(25).find(PlayNote) != std::string::npos; })) << t.screen();
+    EXPECT_EQ(cellsOnTheDefaultGround(captured()), 0) << captured();
+    t.keys({"KP0", "Right"});
+    ASSERT_TRUE(t.waitForText("移動回数" + fullWidth(1))) << t.screen();
+    t.keys({"Tab"});
+    ASSERT_TRUE(t.waitFor([&] { return t.screen().find("チャレンジ１") == std::string::npos; })) << t.screen();
+    t.keys({"Tab"});
+    ASSERT_TRUE(t.waitForText("チャレンジ１")) << t.screen();
+    ASSERT_TRUE(t.waitFor([&] { return cellsOnTheDefaultGround(captured()) == 0; })) << captured();
+    // (screen takes a lone ESC as complete after a pause of its own)
+    t.keys({"Escape"});
+    ASSERT_TRUE(t.waitForText(QuitQuestion)) << t.screen();
+    t.keys({"Enter"});
+    ASSERT_TRUE(t.waitFor([&] { return t.screen().find("after$") != std::string::npos; })) << t.screen();
+    EXPECT_EQ(t.row(1).rfind("after$", 0), 0u) << t.screen();
+    EXPECT_EQ(trimmed(t.screen()), "after$") << t.screen();
+    EXPECT_EQ(cellsOnTheDefaultGround(captured()), 80 * 25) << captured();
+}
+
+// Made smaller than 80 x 24 the terminal asks for that size while the game
 // goes on; made large enough again it shows the whole screen afresh.
 TEST(TerminalTmux, ResizedBelowTheScreenAndBack) {
     Tmux t;
@@ -271,11 +409,11 @@ TEST(TerminalTmux, ResizedBelowTheScreenAndBack) {
     ASSERT_TRUE(t.waitFor([&] { return t.row(25).find(PlayNote) != std::string::npos; })) << t.screen();
     std::string full = t.screen();
     t.tmux({"resize-window", "-t", "game", "-x", "60", "-y", "20"});
-    ASSERT_TRUE(t.waitForText("80 x 25")) << t.screen();
+    ASSERT_TRUE(t.waitForText("80 x 24")) << t.screen();
     EXPECT_EQ(t.screen().find("チャレンジ３"), std::string::npos);
     t.tmux({"resize-window", "-t", "game", "-x", "100", "-y", "30"});
     ASSERT_TRUE(t.waitForText("チャレンジ３")) << t.screen();
-    EXPECT_EQ(t.screen().find("80 x 25"), std::string::npos) << t.screen();
+    EXPECT_EQ(t.screen().find("80 x 24"), std::string::npos) << t.screen();
     t.tmux({"resize-window", "-t", "game", "-x", "80", "-y", "25"});
     ASSERT_TRUE(t.waitFor([&] { return t.row(25).find(PlayNote) != std::string::npos; })) << t.screen();
     t.keys({"Escape"});

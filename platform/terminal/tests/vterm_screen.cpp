@@ -117,6 +117,11 @@ VTermColor toRgb(VTermColor c) {
 }
 
 Look colours(const Screen::Cell& seen, int colour, bool reverse, bool inked, term::ColourMode mode) {
+    // Every cell in its own colours: the terminal's default background is
+    // whatever its theme says, white on a light one.
+    if (VTERM_COLOR_IS_DEFAULT_BG(&seen.background)) {
+        return {false, "the terminal's default background"};
+    }
     if (mode == term::ColourMode::Basic) {
         // reverse video as dark ground and black ink, else bright ink on black
         int fg = reverse ? 0 : (colour == 0 ? 0 : 8 + ansiOf(colour));
@@ -147,7 +152,11 @@ Look colours(const Screen::Cell& seen, int colour, bool reverse, bool inked, ter
 std::string compare(const Screen& screen, const pc98::TextConsole& console, term::ColourMode mode) {
     std::string report;
     int differences = 0;
+    // A terminal of 24 rows shows every row but row 2.
+    bool withoutRow2 = screen.rows() == pc98::Rows - 1;
     for (int row = 0; row < pc98::Rows; ++row) {
+        if (withoutRow2 && row == 1) continue;
+        int shownRow = withoutRow2 && row > 1 ? row - 1 : row;
         for (int column = 0; column < pc98::Columns; ++column) {
             const pc98::Cell& cell = console.cell(column + 1, row + 1);
             pc98::Glyph glyph = pc98::glyphOf(cell);
@@ -175,7 +184,7 @@ std::string compare(const Screen& screen, const pc98::TextConsole& console, term
             }
             bool inked = want != U' ' && want != 0xFFFFFFFF;
 
-            Screen::Cell seen = screen.at(row, column);
+            Screen::Cell seen = screen.at(shownRow, column);
             std::string why;
             if (seen.character != want) {
                 char buffer[64];

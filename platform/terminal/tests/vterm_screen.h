@@ -53,7 +53,8 @@ private:
 };
 
 // Compares every cell of the 80 x 25 screen: character, width, colour and
-// reverse flag as the model's memory says they look.  An empty string when
+// reverse flag as the model's memory says they look (on a terminal of 24
+// rows, every row but row 2, rows 3 to 25 one higher).  An empty string when
 // all agree, else the first differences.
 std::string compare(const Screen& screen, const pc98::TextConsole& console, term::ColourMode mode);
 
