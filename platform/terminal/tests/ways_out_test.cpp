@@ -69,7 +69,7 @@ const Terminal SlowLink {"xterm over a slow link", 25, false, "\x1b[2;2R", 80};
 std::string restoreFor(const Terminal& t, bool protocols) {
     std::string s = "\x18";
     if (protocols) s += t.kitty ? "\x1b[<u" : "\x1b[>4m";
-    return s + "\x1b[0m\x1b[?7h\x1b>\x1b[?25h\x1b[?1049l";
+    return s + "\x1b[0m\x1b[?7h\x1b>\x1b[?25h\x1b[H\x1b[2J\x1b[?1049l";
 }
 
 bool sameSettings(const struct termios& a, const struct termios& b) {
