@@ -28,6 +28,7 @@
 #include <condition_variable>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -121,7 +122,7 @@ struct Opening {
 // The open device, published by the thread that opened it, and the opening
 // still under way.
 std::atomic<Device*> ready {nullptr};
-std::atomic<Opening*> opening {nullptr};
+std::atomic<bool> openingUnderWay {false};
 std::atomic<bool> leaving {false};
 // The game thread's account of what it has scheduled on the open device.
 std::uint64_t changesSent = 0;
@@ -280,7 +281,10 @@ void blockAsynchronousSignals() {
     pthread_sigmask(SIG_BLOCK, &set, nullptr);
 }
 
-void openInBackground(Opening* self, double level) {
+// The opening is shared with startSound, which may stop waiting for it: a
+// game that left while the device was still opening must not wait for this
+// thread.
+void openInBackground(std::shared_ptr<Opening> self, double level) {
     blockAsynchronousSignals();
     auto* d = new Device(level);
     d->inbox.reserve(InboxLimit);
@@ -308,9 +312,7 @@ void openInBackground(Opening* self, double level) {
         self->finished = true;
     }
     self->done.notify_all();
-    opening.store(nullptr);
-    // The opening is never freed: a game that left while the device was
-    // still opening must not wait for this thread.
+    openingUnderWay.store(false);
 }
 
 }  // namespace
@@ -334,7 +336,7 @@ DeviceStats deviceStats() {
 namespace host {
 
 void startSound() {
-    if (ready.load() != nullptr || opening.load() != nullptr) {
+    if (ready.load() != nullptr || openingUnderWay.load()) {
         return;
     }
     leaving.store(false);
@@ -348,8 +350,8 @@ void startSound() {
     setenv("SDL_DISKAUDIODELAY", "0", 0);
     double level = sound::beeperLevel(std::getenv("ZOMO_VOLUME"));
 
-    auto* started = new Opening;
-    opening.store(started);
+    auto started = std::make_shared<Opening>();
+    openingUnderWay.store(true);
     std::thread(openInBackground, started, level).detach();
     {
         std::unique_lock guard(started->lock);
