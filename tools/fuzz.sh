@@ -16,6 +16,7 @@ cmake --build build-fuzz -j"$(nproc)" --target $targets
 export ASAN_OPTIONS="halt_on_error=1:abort_on_error=1:detect_leaks=1"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 mkdir -p build-fuzz/artifacts
+: >build-fuzz/fuzz-summary.log
 for target in $targets; do
   seeds="fuzz/corpus/${target#fuzz_}"
   mkdir -p "build-fuzz/corpus/$target" "$seeds"
@@ -27,5 +28,5 @@ for target in $targets; do
     echo "$target: fault found; the input that shows it is in build-fuzz/artifacts/" >&2
     exit 1
   fi
-  echo "$target: $(grep -E '^Done' "$log" | tail -n 1)"
+  echo "$target: $(grep -E '^Done' "$log" | tail -n 1)" | tee -a build-fuzz/fuzz-summary.log
 done

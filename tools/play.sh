@@ -3,5 +3,5 @@
 # Arguments go to the game: a course number 1-5 and/or /F5 or /F6.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash tools/setup.sh play >/dev/null
+bash tools/setup.sh play
 exec build/zomo "$@"

@@ -5,9 +5,21 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/setup.sh
+mkdir -p build
 ctest --test-dir build --output-on-failure -j"$(nproc)" | tee build/ctest-summary.log
 bash tools/sanitize.sh
 bash tools/fuzz.sh
-# Any failure above has stopped the script; say what ran.
-count=$(sed -n 's/.* tests failed out of \([0-9][0-9]*\).*/\1/p' build/ctest-summary.log | tail -n 1)
-echo "suite: ${count:-0} passed, 0 failed"
+# Any failure above has stopped the script.  Say what ran: what each ctest
+# run counted, and the fuzz targets.
+passed=0
+failed=0
+for log in build/ctest-summary.log build-asan/ctest-summary.log; do
+  line=$(grep -E 'tests passed, [0-9]+ tests failed out of [0-9]+' "$log" | tail -n 1)
+  run_failed=$(sed -n 's/.*tests passed, \([0-9][0-9]*\) tests failed out of.*/\1/p' <<<"$line")
+  run_total=$(sed -n 's/.*tests failed out of \([0-9][0-9]*\).*/\1/p' <<<"$line")
+  passed=$((passed + ${run_total:-0} - ${run_failed:-0}))
+  failed=$((failed + ${run_failed:-0}))
+done
+fuzzed=$(grep -c ': Done' build-fuzz/fuzz-summary.log 2>/dev/null || true)
+passed=$((passed + ${fuzzed:-0}))
+echo "suite: ${passed} passed, ${failed} failed"
