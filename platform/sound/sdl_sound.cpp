@@ -289,6 +289,9 @@ void openInBackground(std::shared_ptr<Opening> self, double level) {
     auto* d = new Device(level);
     d->inbox.reserve(InboxLimit);
     d->incoming.reserve(InboxLimit);
+    // Nothing is allocated on the audio thread.
+    d->stats.startLagSamples.reserve(StatsLimit);
+    d->stats.renderUs.reserve(StatsLimit);
     bool opened = openDevice(d);
     if (!opened) {
         // No device (no sound server, over ssh, in CI): the dummy driver
