@@ -1,6 +1,7 @@
 #include "rasteriser.h"
 
 #include <cstring>
+#include <type_traits>
 
 #include "font.h"
 
@@ -10,6 +11,7 @@ namespace {
 
 constexpr int Columns = pc98::Columns;
 constexpr int Rows = pc98::Rows;
+static_assert(std::has_unique_object_representations_v<pc98::Cell>, "cells are compared byte for byte");
 
 // The 8 dots of one row of a cell's glyph, leftmost in the top bit.
 void glyphRows(const pc98::Cell& cell, std::uint8_t rows[CellHeight]) {
@@ -28,6 +30,17 @@ void glyphRows(const pc98::Cell& cell, std::uint8_t rows[CellHeight]) {
         rows[r] = static_cast<std::uint8_t>(glyph.rows[r] >> shift);
     }
 }
+
+// For each row of 8 dots, a word of all ones under each set dot.
+struct DotMasks {
+    std::uint32_t masks[256][CellWidth];
+    constexpr DotMasks() : masks {} {
+        for (int bits = 0; bits < 256; ++bits) {
+            for (int x = 0; x < CellWidth; ++x) masks[bits][x] = (bits & (0x80 >> x)) ? 0xFFFFFFFFu : 0u;
+        }
+    }
+};
+constexpr DotMasks dotMasks;
 
 }  // namespace
 
@@ -53,6 +66,11 @@ const std::vector<Rect>& Rasteriser::update(const pc98::TextConsole& console, bo
 const std::vector<Rect>& Rasteriser::update(const pc98::Cell* cells, bool blinkShown) {
     changed_.clear();
     bool blinkChanged = blinkShown != blinkShown_;
+    // A cell is four bytes without padding: a screen with nothing new is
+    // told by one comparison.
+    if (valid_ && !blinkChanged && std::memcmp(cells, drawn_, sizeof drawn_) == 0) {
+        return changed_;
+    }
     for (int row = 0; row < Rows; ++row) {
         int runStart = -1;
         for (int column = 0; column <= Columns; ++column) {
@@ -60,7 +78,7 @@ const std::vector<Rect>& Rasteriser::update(const pc98::Cell* cells, bool blinkS
             if (column < Columns) {
                 int i = row * Columns + column;
                 const pc98::Cell& cell = cells[i];
-                dirty = !valid_ || !(cell == drawn_[i]) || (blinkChanged && (cell.attribute & pc98::AttrBlink));
+                dirty = !valid_ || std::memcmp(&cell, &drawn_[i], sizeof cell) != 0 || (blinkChanged && (cell.attribute & pc98::AttrBlink));
                 if (dirty) {
                     drawCell(column, row, cell, blinkShown);
                     drawn_[i] = cell;
@@ -107,15 +125,21 @@ void Rasteriser::drawCell(int column, int row, const pc98::Cell& cell, bool blin
     if (attribute & pc98::AttrReverse) {
         for (std::uint8_t& r : rows) r = static_cast<std::uint8_t>(~r);
     }
+    // The two pixels as four-byte words in memory order R G B A.
     Rgba ink = colourOf(pc98::colourIndex(attribute));
     const std::uint8_t inkBytes[4] = {ink.red, ink.green, ink.blue, 0xFF};
-    const std::uint8_t black[4] = {0, 0, 0, 0xFF};
-    for (int r = 0; r < CellHeight; ++r) {
-        std::uint8_t* p = pixels_.data() + static_cast<std::size_t>(row * CellHeight + r) * Stride +
-                          static_cast<std::size_t>(column * CellWidth) * BytesPerPixel;
-        for (int x = 0; x < CellWidth; ++x, p += BytesPerPixel) {
-            std::memcpy(p, (rows[r] & (0x80 >> x)) ? inkBytes : black, BytesPerPixel);
-        }
+    const std::uint8_t blackBytes[4] = {0, 0, 0, 0xFF};
+    std::uint32_t inkWord, blackWord;
+    std::memcpy(&inkWord, inkBytes, 4);
+    std::memcpy(&blackWord, blackBytes, 4);
+    std::uint8_t* p = pixels_.data() + static_cast<std::size_t>(row * CellHeight) * Stride +
+                      static_cast<std::size_t>(column * CellWidth) * BytesPerPixel;
+    const std::uint32_t difference = inkWord ^ blackWord;
+    for (int r = 0; r < CellHeight; ++r, p += Stride) {
+        const std::uint32_t* mask = dotMasks.masks[rows[r]];
+        std::uint32_t line[CellWidth];
+        for (int x = 0; x < CellWidth; ++x) line[x] = blackWord ^ (difference & mask[x]);
+        std::memcpy(p, line, sizeof line);
     }
 }
 
