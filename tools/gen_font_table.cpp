@@ -126,7 +126,7 @@ int main(int argc, char** argv) {
             std::vector<std::uint8_t> bytes = bytesOf(it->second);
             std::vector<std::uint8_t> rows(32, 0);
             if (bytes.size() == 32) {
-                for (int r = 0; r < 16; ++r) rows[static_cast<std::size_t>(r * 2)] = bytes[static_cast<std::size_t>(r * 2)], rows[static_cast<std::size_t>(r * 2 + 1)] = bytes[static_cast<std::size_t>(r * 2 + 1)];
+                rows = bytes;
             } else if (bytes.size() == 16) {
                 bool boxDrawing = cp >= 0x2500 && cp <= 0x257F;
                 for (int r = 0; r < 16; ++r) {
