@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "app/game_types.h"  // Shape
+
 // The byte in a cell: which piece covers it and which part of the piece.
 // Each piece's anchor (its top-left cell) holds its first code.
 using PieceCode = std::uint8_t;
@@ -32,14 +34,6 @@ inline constexpr PieceCode PieceDaughterBottomLeft = 33;
 inline constexpr PieceCode PieceDaughterBottomRight = 34;
 inline constexpr PieceCode PieceHeadClerkLeft = 41;
 inline constexpr PieceCode PieceHeadClerkRight = 42;
-
-enum Shape : std::int16_t {
-    ShapeEmpty = 0,
-    ShapeVertical = 1,    // 1 wide, 2 tall
-    ShapeHorizontal = 2,  // 2 wide, 1 tall
-    ShapeSingle = 3,      // 1 x 1
-    ShapeSquare = 4,      // 2 x 2, the daughter
-};
 
 // Cells are numbered 1 to 20 row by row, four to a row, from the top left.
 inline constexpr int BoardColumns = 4;

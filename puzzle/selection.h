@@ -3,16 +3,7 @@
 // highlight frame moves to it from the previous pick.
 #pragma once
 
-#include <cstdint>
-
 #include "puzzle/board.h"
-
-struct Selection {
-    std::int16_t anchorCell;  // the piece's top-left cell, or the picked empty cell
-    std::int16_t column;      // screen place of anchorCell
-    std::int16_t row;
-    std::int16_t shape;       // a Shape; ShapeEmpty for an empty cell
-};
 
 // The anchor of the piece covering a cell.
 int anchorOf(int cell);
