@@ -7,8 +7,8 @@
 
 // The anchor of the piece covering a cell.
 int anchorOf(int cell);
-// The shape of a piece from the code at its anchor.
-Shape shapeOf(PieceCode code);
+// shapeOf (the shape of a piece from the code at its anchor) is the kinds
+// table's, in puzzle/board.h.
 // What a cell's piece is called: "ﾁﾁ", "ﾑｽﾒ", "ｱｷ" for an empty cell, ...
 const char* pieceName(PieceCode code);
 
