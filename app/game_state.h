@@ -1,12 +1,12 @@
 // All game-wide variables, in one record that lives for the whole run.  The
-// cell table lies beside it (puzzle/board.h).
+// cell table lies beside it (puzzle/board.h).  The record's own types are in
+// app/game_types.h; it includes nothing else of the game, so every folder
+// may read and write it.
 #pragma once
 
 #include <cstdint>
 
-#include "feedback/speech.h"
-#include "input/key_layouts.h"
-#include "puzzle/selection.h"
+#include "app/game_types.h"
 
 enum RestartFlag : std::int16_t {
     RestartNone = 0,

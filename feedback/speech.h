@@ -4,13 +4,7 @@
 // staying on the screen.
 #pragma once
 
-#include <cstdint>
-
-enum SpeechState : std::int16_t {
-    SpeechAbsent = 0,
-    SpeechPresent = -1,
-    SpeechUnknown = 2,
-};
+#include "app/game_types.h"  // SpeechState
 
 // The driver is looked for once, at the first call of this or of speak.
 SpeechState detectSpeechDriver();

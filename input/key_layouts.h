@@ -7,17 +7,7 @@
 
 #include <cstdint>
 
-enum KeyLayout : std::int16_t {
-    LayoutDesktop = 0,     // the 20-key numeric pad
-    LayoutNotebookF5 = 1,  // the block under F5..F8 of a 10-function-key notebook
-    LayoutNotebookF6 = 2,  // the block under F6..F9 of a 12-function-key notebook
-};
-
-enum Modifier : std::int16_t {
-    ModifierNone = 0,
-    ModifierShift = 1,
-    ModifierCtrl = 2,
-};
+#include "app/game_types.h"  // KeyLayout, Modifier
 
 // Key codes the game acts on once the mappings have run.
 inline constexpr std::uint8_t KeyRight = 0x0C;

@@ -1,11 +1,19 @@
 // The box of 4 x 5 cells, the codes that say which piece covers each cell,
-// the shapes of the pieces and the five courses' start positions.
+// the kinds of piece with their shapes, names, labels and colours, and the
+// courses' start positions.  Everything the game and the solver know about
+// which piece is which is read from the tables here.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <iterator>
+
+#include "app/game_types.h"  // Shape
+#include "platform/platform.h"
 
 // The byte in a cell: which piece covers it and which part of the piece.
-// Each piece's anchor (its top-left cell) holds its first code.
+// Each piece's anchor (its top-left cell) holds its first code, and its other
+// cells the codes that follow, row by row (pieceKinds below).
 using PieceCode = std::uint8_t;
 
 inline constexpr PieceCode PieceFatherTop = 1;
@@ -33,14 +41,6 @@ inline constexpr PieceCode PieceDaughterBottomRight = 34;
 inline constexpr PieceCode PieceHeadClerkLeft = 41;
 inline constexpr PieceCode PieceHeadClerkRight = 42;
 
-enum Shape : std::int16_t {
-    ShapeEmpty = 0,
-    ShapeVertical = 1,    // 1 wide, 2 tall
-    ShapeHorizontal = 2,  // 2 wide, 1 tall
-    ShapeSingle = 3,      // 1 x 1
-    ShapeSquare = 4,      // 2 x 2, the daughter
-};
-
 // Cells are numbered 1 to 20 row by row, four to a row, from the top left.
 inline constexpr int BoardColumns = 4;
 inline constexpr int BoardRows = 5;
@@ -62,10 +62,102 @@ constexpr ScreenPlace cellPosition(int cell) {
     return ScreenPlace {25 + 8 * ((cell - 1) % BoardColumns), 4 + 4 * ((cell - 1) / BoardColumns)};
 }
 
-// The courses, チャレンジ１ to チャレンジ５.  In every course the daughter starts
-// on cells 2, 3, 6 and 7 and cells 18 and 19, above the exit, are empty.
-inline constexpr int CourseCount = 5;
-inline constexpr PieceCode courseStartTables[CourseCount][BoardCells] = {
+// The size of a shape in cells.  An empty cell counts as one cell.
+struct ShapeSize {
+    int width;
+    int height;
+};
+inline constexpr ShapeSize shapeSizes[5] = {{1, 1}, {1, 2}, {2, 1}, {1, 1}, {2, 2}};
+
+// One kind of piece in one shape: the code at its anchor (its other cells
+// hold the codes after it, row by row), the name said when one of its cells
+// is picked, the label written across it and the colour it is filled with.
+// The empty cell is a kind too, of ShapeEmpty, so that every code has one.
+struct PieceKind {
+    PieceCode anchorCode;
+    Shape shape;
+    const char* name;
+    const char* label;
+    int fillColour;  // 1 blue, 2 green, 3 cyan, 4 red, 5 magenta, 6 yellow, 7 white
+};
+
+inline constexpr PieceKind pieceKinds[] = {
+    {PieceFatherTop, ShapeVertical, "ﾁﾁ"_sj, "父親"_sj, 1},
+    {PieceFatherLeft, ShapeHorizontal, "ﾁﾁ"_sj, "父親"_sj, 1},
+    {PieceMotherTop, ShapeVertical, "ﾊﾊ"_sj, "母親"_sj, 4},
+    {PieceMotherLeft, ShapeHorizontal, "ﾊﾊ"_sj, "母親"_sj, 4},
+    {PieceMaidTop, ShapeVertical, "ｹﾞｼﾞｮ"_sj, "下女"_sj, 5},
+    {PieceMaidLeft, ShapeHorizontal, "ｹﾞｼﾞｮ"_sj, "下女"_sj, 5},
+    {PieceManservantTop, ShapeVertical, "ｹﾞﾅﾝ"_sj, "下男"_sj, 3},
+    {PieceManservantLeft, ShapeHorizontal, "ｹﾞﾅﾝ"_sj, "下男"_sj, 3},
+    {PieceApprentice, ShapeSingle, "ｺｿﾞｰ"_sj, "小僧"_sj, 2},
+    {PieceHeadClerkLeft, ShapeHorizontal, "ﾊﾞﾝﾄｰ"_sj, "番頭"_sj, 6},
+    {PieceDaughterTopLeft, ShapeSquare, "ﾑｽﾒ"_sj, " 娘 "_sj, 7},
+    {PieceEmpty, ShapeEmpty, "ｱｷ"_sj, "", 0},
+};
+inline constexpr int PieceKindCount = static_cast<int>(std::size(pieceKinds));
+inline constexpr int EmptyKind = PieceKindCount - 1;
+
+// What a code stands for: the kind of piece it belongs to and the step from
+// a cell holding it to the piece's anchor.  A byte that is no piece's code
+// counts as an empty cell's, anchored where it stands.
+struct CodeMeaning {
+    std::int8_t kind;
+    std::int8_t anchorOffset;  // 0 at the anchor, -1, -4 or -5 elsewhere
+};
+
+inline constexpr std::array<CodeMeaning, 256> codeMeanings = [] {
+    std::array<CodeMeaning, 256> meanings {};
+    for (CodeMeaning& m : meanings) m = {EmptyKind, 0};
+    for (int k = 0; k < PieceKindCount; ++k) {
+        ShapeSize size = shapeSizes[pieceKinds[k].shape];
+        for (int part = 0; part < size.width * size.height; ++part) {
+            int offset = (part / size.width) * BoardColumns + part % size.width;
+            meanings[pieceKinds[k].anchorCode + part] = {static_cast<std::int8_t>(k), static_cast<std::int8_t>(-offset)};
+        }
+    }
+    return meanings;
+}();
+
+// No two kinds of piece share a code.
+static_assert([] {
+    int parts = 0;
+    for (const PieceKind& kind : pieceKinds) parts += shapeSizes[kind.shape].width * shapeSizes[kind.shape].height;
+    int named = 0;
+    for (int code = 0; code < 256; ++code) {
+        const PieceKind& kind = pieceKinds[codeMeanings[code].kind];
+        if (code >= kind.anchorCode && code - kind.anchorCode < shapeSizes[kind.shape].width * shapeSizes[kind.shape].height) ++named;
+    }
+    return named == parts;
+}(), "every code belongs to one kind of piece");
+
+// The kind of piece a code belongs to.
+constexpr const PieceKind& kindOf(PieceCode code) { return pieceKinds[codeMeanings[code].kind]; }
+// The shape of the piece whose anchor holds this code; ShapeEmpty for any
+// code that is no anchor.
+constexpr Shape shapeOf(PieceCode code) {
+    return codeMeanings[code].anchorOffset == 0 ? kindOf(code).shape : ShapeEmpty;
+}
+
+// Every named code is the part of its piece that its name says.
+constexpr bool isPart(PieceCode code, PieceCode anchorCode, int anchorOffset) {
+    return kindOf(code).anchorCode == anchorCode && codeMeanings[code].anchorOffset == anchorOffset;
+}
+static_assert(isPart(PieceFatherBottom, PieceFatherTop, -4) && isPart(PieceFatherRight, PieceFatherLeft, -1));
+static_assert(isPart(PieceMotherBottom, PieceMotherTop, -4) && isPart(PieceMotherRight, PieceMotherLeft, -1));
+static_assert(isPart(PieceMaidBottom, PieceMaidTop, -4) && isPart(PieceMaidRight, PieceMaidLeft, -1));
+static_assert(isPart(PieceManservantBottom, PieceManservantTop, -4) &&
+              isPart(PieceManservantRight, PieceManservantLeft, -1));
+static_assert(isPart(PieceHeadClerkRight, PieceHeadClerkLeft, -1));
+static_assert(isPart(PieceDaughterTopRight, PieceDaughterTopLeft, -1) &&
+              isPart(PieceDaughterBottomLeft, PieceDaughterTopLeft, -4) &&
+              isPart(PieceDaughterBottomRight, PieceDaughterTopLeft, -5));
+
+// The courses, チャレンジ１ to チャレンジ５: each one's start table, and its
+// title.  In every course the daughter starts on cells 2, 3, 6 and 7 and
+// cells 18 and 19, above the exit, are empty.  The start picture is drawn
+// from the table.
+inline constexpr PieceCode courseStartTables[][BoardCells] = {
     {1, 31, 32, 3,
      2, 33, 34, 4,
      5, 9, 9, 7,
@@ -92,8 +184,42 @@ inline constexpr PieceCode courseStartTables[CourseCount][BoardCells] = {
      6, 9, 9, 8,
      9, 10, 10, 9},
 };
+inline constexpr int CourseCount = static_cast<int>(std::size(courseStartTables));
+inline constexpr const char* courseTitles[] = {
+    "チャレンジ１"_sj, "チャレンジ２"_sj, "チャレンジ３"_sj, "チャレンジ４"_sj, "チャレンジ５"_sj,
+};
+static_assert(std::size(courseTitles) == CourseCount, "every course has a title");
 
-// Draws course n (1..5) at its start position over what the box shows, loads
-// its start table, writes its title and clicks.  Cells 18 and 19 are not
+// Whether a start table holds whole pieces, each within the box and every
+// cell covered by one of them, with exactly one daughter and two empty cells.
+constexpr bool holdsWholePieces(const PieceCode (&table)[BoardCells]) {
+    int coveredCells = 0;
+    int empty = 0;
+    int daughters = 0;
+    for (int cell = 1; cell <= BoardCells; ++cell) {
+        PieceCode code = table[cell - 1];
+        if (code == PieceEmpty) ++empty;
+        if (code == PieceDaughterTopLeft) ++daughters;
+        if (code != PieceEmpty && shapeOf(code) == ShapeEmpty) continue;  // counted at its anchor
+        ShapeSize size = shapeSizes[kindOf(code).shape];
+        if ((cell - 1) % BoardColumns + size.width > BoardColumns) return false;
+        if ((cell - 1) / BoardColumns + size.height > BoardRows) return false;
+        for (int part = 0; part < size.width * size.height; ++part) {
+            if (table[cell - 1 + (part / size.width) * BoardColumns + part % size.width] != code + part) return false;
+            ++coveredCells;
+        }
+    }
+    return coveredCells == BoardCells && empty == 2 && daughters == 1;
+}
+static_assert([] {
+    for (const auto& table : courseStartTables) {
+        if (!holdsWholePieces(table)) return false;
+    }
+    return true;
+}(), "every course's start table holds whole pieces");
+
+// Draws course n (1..CourseCount) at its start position over what the box
+// shows, each piece at its anchor in cell order, loads its start table,
+// writes its title and clicks.  Cells 18 and 19 are not
 // drawn: callers clear them first when a piece may stand there.
 void drawCourse(int course);

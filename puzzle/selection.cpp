@@ -6,49 +6,9 @@
 #include "platform/platform.h"
 #include "screen/pieces.h"
 
-int anchorOf(int cell) {
-    switch (cellTable[cell]) {
-    case PieceFatherBottom: case PieceMotherBottom: case PieceMaidBottom: case PieceManservantBottom:
-    case PieceDaughterBottomLeft:
-        return cell - 4;
-    case PieceFatherRight: case PieceMotherRight: case PieceMaidRight: case PieceManservantRight:
-    case PieceDaughterTopRight: case PieceHeadClerkRight:
-        return cell - 1;
-    case PieceDaughterBottomRight:
-        return cell - 5;
-    default:
-        return cell;
-    }
-}
+int anchorOf(int cell) { return cell + codeMeanings[cellTable[cell]].anchorOffset; }
 
-Shape shapeOf(PieceCode code) {
-    switch (code) {
-    case PieceFatherTop: case PieceMotherTop: case PieceMaidTop: case PieceManservantTop:
-        return ShapeVertical;
-    case PieceFatherLeft: case PieceMotherLeft: case PieceMaidLeft: case PieceManservantLeft:
-    case PieceHeadClerkLeft:
-        return ShapeHorizontal;
-    case PieceApprentice:
-        return ShapeSingle;
-    case PieceDaughterTopLeft:
-        return ShapeSquare;
-    default:
-        return ShapeEmpty;
-    }
-}
-
-const char* pieceName(PieceCode code) {
-    switch (code) {
-    case 1: case 2: case 11: case 12: return "ﾁﾁ"_sj;
-    case 3: case 4: case 13: case 14: return "ﾊﾊ"_sj;
-    case 5: case 6: case 15: case 16: return "ｹﾞｼﾞｮ"_sj;
-    case 7: case 8: case 17: case 18: return "ｹﾞﾅﾝ"_sj;
-    case 9: return "ｺｿﾞｰ"_sj;
-    case 31: case 32: case 33: case 34: return "ﾑｽﾒ"_sj;
-    case 41: case 42: return "ﾊﾞﾝﾄｰ"_sj;
-    default: return "ｱｷ"_sj;
-    }
-}
+const char* pieceName(PieceCode code) { return kindOf(code).name; }
 
 void announcePiece(int cell) {
     if (cellTable[cell] == PieceEmpty) {

@@ -3,21 +3,12 @@
 // highlight frame moves to it from the previous pick.
 #pragma once
 
-#include <cstdint>
-
 #include "puzzle/board.h"
-
-struct Selection {
-    std::int16_t anchorCell;  // the piece's top-left cell, or the picked empty cell
-    std::int16_t column;      // screen place of anchorCell
-    std::int16_t row;
-    std::int16_t shape;       // a Shape; ShapeEmpty for an empty cell
-};
 
 // The anchor of the piece covering a cell.
 int anchorOf(int cell);
-// The shape of a piece from the code at its anchor.
-Shape shapeOf(PieceCode code);
+// shapeOf (the shape of a piece from the code at its anchor) is the kinds
+// table's, in puzzle/board.h.
 // What a cell's piece is called: "ﾁﾁ", "ﾑｽﾒ", "ｱｷ" for an empty cell, ...
 const char* pieceName(PieceCode code);
 

@@ -1,7 +1,7 @@
 // The rules of a one-cell slide, as data: for each direction and shape, when
-// the piece would leave the box, which cells must be empty, and how the
-// codes move in the cell table.  The game's slides and the solver both use
-// these tables, so they can never disagree.
+// the piece would leave the box, which cells must be empty, how the codes
+// move in the cell table, and when a slide wins.  The game's slides and the
+// solver both use these tables, so they can never disagree.
 #pragma once
 
 #include <cstdint>
@@ -112,3 +112,17 @@ constexpr void applySlide(PieceCode* cells, int a, Direction direction, Shape sh
         cells[a + rule.emptied[i]] = PieceEmpty;
     }
 }
+
+// The win: the daughter above the exit, her bottom-left code in cell 18.
+// Only her slides right, left and down are tested; no slide up can bring her
+// there.
+inline constexpr int ExitCell = 18;
+inline constexpr bool winTested[DirectionCount] = {true, true, false, true};
+
+constexpr bool slideMayWin(Direction direction, Shape shape) {
+    return winTested[direction] && shape == ShapeSquare;
+}
+constexpr bool daughterAboveExit(const PieceCode* cells) { return cells[ExitCell] == PieceDaughterBottomLeft; }
+
+// The same position told by the daughter's anchor: cell 14.
+inline constexpr int WinAnchor = ExitCell + codeMeanings[PieceDaughterBottomLeft].anchorOffset;

@@ -14,15 +14,14 @@ struct DirectionLook {
     int columnStep;
     int rowStep;
     void (*tune)();
-    bool winTest;          // only the daughter's slides right, left and down can win
     bool blankAfterAlarm;  // a refused slide up or down speaks one more blank
 };
 
 constexpr DirectionLook directionLooks[DirectionCount] = {
-    {+8, 0, tuneMoveRight, true, false},
-    {-8, 0, tuneMoveLeft, true, false},
-    {0, -4, tuneMoveUp, false, true},
-    {0, +4, tuneMoveDown, true, true},
+    {+8, 0, tuneMoveRight, false},
+    {-8, 0, tuneMoveLeft, false},
+    {0, -4, tuneMoveUp, true},
+    {0, +4, tuneMoveDown, true},
 };
 
 void erasePiece(std::int16_t shape) {
@@ -31,23 +30,6 @@ void erasePiece(std::int16_t shape) {
     case ShapeHorizontal: eraseHorizontal(); break;
     case ShapeSingle: eraseSingle(); break;
     default: eraseSquare(); break;
-    }
-}
-
-// The drawer for the piece whose anchor holds this code.
-void drawPieceFor(PieceCode code) {
-    switch (code) {
-    case PieceFatherTop: drawFatherVertical(); break;
-    case PieceMotherTop: drawMotherVertical(); break;
-    case PieceMaidTop: drawMaidVertical(); break;
-    case PieceManservantTop: drawManservantVertical(); break;
-    case PieceFatherLeft: drawFatherHorizontal(); break;
-    case PieceMotherLeft: drawMotherHorizontal(); break;
-    case PieceMaidLeft: drawMaidHorizontal(); break;
-    case PieceManservantLeft: drawManservantHorizontal(); break;
-    case PieceHeadClerkLeft: drawHeadClerk(); break;
-    case PieceApprentice: drawApprentice(); break;
-    default: drawDaughter(); break;
     }
 }
 
@@ -71,14 +53,14 @@ void slide(Direction direction) {
     erasePiece(s.shape);
     moveCursor(s.column + look.columnStep, s.row + look.rowStep);
     gameState.highlightFlag = 1;
-    drawPieceFor(cellTable[a]);
+    drawPieceOf(cellTable[a]);
     s.anchorCell = static_cast<std::int16_t>(a + anchorStep[direction]);
     s.column = static_cast<std::int16_t>(s.column + look.columnStep);
     s.row = static_cast<std::int16_t>(s.row + look.rowStep);
     applySlide(cellTable, a, direction, shape);
     look.tune();
     finishMove();
-    if (look.winTest && shape == ShapeSquare && cellTable[18] == PieceDaughterBottomLeft) {
+    if (slideMayWin(direction, shape) && daughterAboveExit(cellTable)) {
         winSequence();
     }
 }

@@ -65,19 +65,28 @@ void writeOutline(const Geometry& g) {
     writeEdge(g, GlyphBottomLeft, GlyphBottomRight);
 }
 
-struct Look {
-    const Geometry& geometry;
-    int fillColour;
-    const char* name;
-    const char* nameMove;  // from column offset 2 of row 0 to the name's place
+// The area of each shape, with the cursor move from column offset 2 of row 0
+// to the place of the name.
+struct ShapeLook {
+    const Geometry* geometry;
+    const char* nameMove;
 };
 
-void drawPiece(const Look& look) {
-    const Geometry& g = look.geometry;
+constexpr ShapeLook shapeLooks[5] = {
+    {&small, "\033[1B"},  // ShapeEmpty: never drawn
+    {&tall, "\033[3B"},
+    {&wide, "\033[4C\033[1B"},
+    {&small, "\033[1B"},
+    {&large, "\033[4C\033[3B"},
+};
+
+void drawPiece(const PieceKind& kind) {
+    const ShapeLook& look = shapeLooks[kind.shape];
+    const Geometry& g = *look.geometry;
     setAttribute(AttributeReverse);
     setColour(gameState.highlightFlag == 1 ? ColourHighlight : ColourFrame);
     writeOutline(g);
-    setColour(look.fillColour);
+    setColour(kind.fillColour);
     writeConsole(g.fillStart);
     for (int i = 0; i < g.height - 2; ++i) {
         writeText(g.interiorBlanks);
@@ -86,7 +95,7 @@ void drawPiece(const Look& look) {
     setAttribute(AttributePlain);
     setColour(7);
     writeConsole(look.nameMove);
-    writeText(look.name);
+    writeText(kind.label);
 }
 
 void drawFrame(const Geometry& g, FrameMode mode) {
@@ -103,24 +112,24 @@ void erase(const Geometry& g) {
     }
 }
 
-constexpr const char* nameMoveTall = "\033[3B";
-constexpr const char* nameMoveWide = "\033[4C\033[1B";
-constexpr const char* nameMoveSmall = "\033[1B";
-constexpr const char* nameMoveLarge = "\033[4C\033[3B";
-
 }  // namespace
 
-void drawFatherVertical() { drawPiece({tall, 1, "父親"_sj, nameMoveTall}); }
-void drawFatherHorizontal() { drawPiece({wide, 1, "父親"_sj, nameMoveWide}); }
-void drawMotherVertical() { drawPiece({tall, 4, "母親"_sj, nameMoveTall}); }
-void drawMotherHorizontal() { drawPiece({wide, 4, "母親"_sj, nameMoveWide}); }
-void drawMaidVertical() { drawPiece({tall, 5, "下女"_sj, nameMoveTall}); }
-void drawMaidHorizontal() { drawPiece({wide, 5, "下女"_sj, nameMoveWide}); }
-void drawManservantVertical() { drawPiece({tall, 3, "下男"_sj, nameMoveTall}); }
-void drawManservantHorizontal() { drawPiece({wide, 3, "下男"_sj, nameMoveWide}); }
-void drawApprentice() { drawPiece({small, 2, "小僧"_sj, nameMoveSmall}); }
-void drawHeadClerk() { drawPiece({wide, 6, "番頭"_sj, nameMoveWide}); }
-void drawDaughter() { drawPiece({large, 7, " 娘 "_sj, nameMoveLarge}); }
+void drawPieceOf(PieceCode anchorCode) {
+    // A code that is no piece's anchor is drawn as the daughter.
+    drawPiece(kindOf(shapeOf(anchorCode) == ShapeEmpty ? PieceDaughterTopLeft : anchorCode));
+}
+
+void drawFatherVertical() { drawPieceOf(PieceFatherTop); }
+void drawFatherHorizontal() { drawPieceOf(PieceFatherLeft); }
+void drawMotherVertical() { drawPieceOf(PieceMotherTop); }
+void drawMotherHorizontal() { drawPieceOf(PieceMotherLeft); }
+void drawMaidVertical() { drawPieceOf(PieceMaidTop); }
+void drawMaidHorizontal() { drawPieceOf(PieceMaidLeft); }
+void drawManservantVertical() { drawPieceOf(PieceManservantTop); }
+void drawManservantHorizontal() { drawPieceOf(PieceManservantLeft); }
+void drawApprentice() { drawPieceOf(PieceApprentice); }
+void drawHeadClerk() { drawPieceOf(PieceHeadClerkLeft); }
+void drawDaughter() { drawPieceOf(PieceDaughterTopLeft); }
 
 void drawFrameVertical(FrameMode mode) { drawFrame(tall, mode); }
 void drawFrameHorizontal(FrameMode mode) { drawFrame(wide, mode); }

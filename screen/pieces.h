@@ -5,6 +5,8 @@
 // area (the screen place of its anchor cell).
 #pragma once
 
+#include "puzzle/board.h"  // PieceCode and the kinds of piece
+
 // The NEC box glyphs, two columns each.
 inline constexpr char GlyphTopLeft[] = "\x86\xAE";
 inline constexpr char GlyphTopRight[] = "\x86\xB2";
@@ -20,7 +22,10 @@ enum FrameMode {
 };
 
 // Whole pieces: frame, fill and name.  The frame is white when the game's
-// highlightFlag is 1, yellow otherwise.
+// highlightFlag is 1, yellow otherwise.  drawPieceOf draws the piece whose
+// anchor holds the code, in the look of its kind; the named drawers are the
+// same for each kind of piece.
+void drawPieceOf(PieceCode anchorCode);
 void drawFatherVertical();
 void drawFatherHorizontal();
 void drawMotherVertical();

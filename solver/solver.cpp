@@ -1,84 +1,131 @@
 #include "solver/solver.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 
 namespace solver {
 
 namespace {
 
-Shape shapeOfAnchor(PieceCode code) {
-    switch (code) {
-    case 1: case 3: case 5: case 7: return ShapeVertical;
-    case 11: case 13: case 15: case 17: case 41: return ShapeHorizontal;
-    case 9: return ShapeSingle;
-    case 31: return ShapeSquare;
-    default: return ShapeEmpty;
-    }
+// Bit n - 1 of a cell mask stands for cell n.
+using CellMask = std::uint32_t;
+constexpr CellMask AllCells = (CellMask {1} << BoardCells) - 1;
+constexpr CellMask bitOf(int cell) { return CellMask {1} << (cell - 1); }
+
+// A position as the anchors of each shape: pieces of one shape are alike, so
+// this is all that matters of it.  The key packs it into 64 bits: the
+// anchors of the vertical, horizontal and single pieces, 20 bits each, and
+// the daughter's anchor cell less one in the top four bits (she stands on
+// cells 1 to 15, never in box column 4).
+using Key = std::uint64_t;
+constexpr Key NoKey = ~Key {0};  // no position: the daughter on cell 16
+static_assert((BoardRows - 2) * BoardColumns + BoardColumns - 2 < 16, "the daughter's anchor fits in four bits");
+
+struct Position {
+    CellMask anchors[5];  // by Shape; ShapeEmpty's stays 0
+};
+
+// The part of a key that holds the anchors of one shape.
+constexpr int fieldShift[5] = {0, 0, 20, 40, 60};
+constexpr Key fieldOf(int shape, CellMask anchors) {
+    return shape == ShapeSquare ? Key(std::countr_zero(anchors)) << fieldShift[shape] : Key {anchors} << fieldShift[shape];
 }
 
-// A position as three bits a cell: the shape of the piece anchored there, or
-// 0.  Pieces of one shape are alike, so this is all that matters of it; the
-// daughter's anchor makes the key of every position non-zero.
-using Key = std::uint64_t;
-
-// Where a cell's three bits stand in a key.
-constexpr int shiftOf(int cell) { return 3 * (BoardCells - cell); }
-
-Key keyOf(const PieceCode* cells) {
+Key keyOf(const Position& p) {
     Key key = 0;
-    for (int cell = 1; cell <= BoardCells; ++cell) {
-        key = key << 3 | static_cast<Key>(shapeOfAnchor(cells[cell]));
-    }
+    for (int shape = ShapeVertical; shape <= ShapeSquare; ++shape) key |= fieldOf(shape, p.anchors[shape]);
     return key;
 }
 
-// The cells a piece of each shape covers, as offsets from its anchor.
-std::uint32_t coverOf(Shape shape, int anchor) {
-    auto bit = [](int cell) { return std::uint32_t {1} << cell; };
-    switch (shape) {
-    case ShapeVertical: return bit(anchor) | bit(anchor + 4);
-    case ShapeHorizontal: return bit(anchor) | bit(anchor + 1);
-    case ShapeSingle: return bit(anchor);
-    case ShapeSquare: return bit(anchor) | bit(anchor + 1) | bit(anchor + 4) | bit(anchor + 5);
-    default: return 0;
-    }
+// The position seen in a mirror, left for right.  A box column c becomes
+// 5 - c; a piece two cells wide has its anchor in column 4 - c.  The win,
+// the daughter on cells 14, 15, 18 and 19, is its own mirror image, and a
+// slide one way is the mirror's slide the other way, so a position and its
+// mirror image are equally far from the win and the search counts them as
+// one.
+constexpr CellMask mirrorColumns(CellMask mask) {
+    constexpr CellMask odd = 0x55555;   // columns 1 and 3 of every row
+    constexpr CellMask left = 0x33333;  // columns 1 and 2 of every row
+    mask = (mask & odd) << 1 | (mask >> 1 & odd);
+    return (mask & left) << 2 | (mask >> 2 & left);
 }
 
-// The game's slide rules for every anchor, shape and direction, read once
-// into the form a search asks them in: can the piece go that way at all, and
-// which cells must be empty for it.
-struct SlideStep {
-    // Bit n for cell n; a slide that would leave the box needs bit 0, which
-    // stands for no cell and is always taken.
-    std::uint32_t needsEmpty;
-};
-constexpr std::uint32_t OutsideBox = 1;
+constexpr CellMask mirrorAnchors(int shape, CellMask anchors) {
+    return mirrorColumns(anchors) >> (shapeSizes[shape].width - 1);
+}
 
-struct SlideSteps {
-    SlideStep step[BoardCells + 1][5][DirectionCount] {};
-    SlideSteps() {
-        for (int a = 1; a <= BoardCells; ++a) {
-            for (int shape = ShapeVertical; shape <= ShapeSquare; ++shape) {
-                for (int d = 0; d < DirectionCount; ++d) {
-                    SlideStep& s = step[a][shape][d];
-                    if (leavesBox(a, static_cast<Direction>(d), static_cast<Shape>(shape))) {
-                        s.needsEmpty = OutsideBox;
-                        continue;
-                    }
-                    const SlideRule& rule = slideRules[d][shape];
-                    for (int i = 0; i < rule.roomCount; ++i) s.needsEmpty |= std::uint32_t {1} << (a + rule.room[i]);
+Position mirrorOf(const Position& p) {
+    Position m {};
+    for (int shape = ShapeVertical; shape <= ShapeSquare; ++shape) {
+        m.anchors[shape] = mirrorAnchors(shape, p.anchors[shape]);
+    }
+    return m;
+}
+
+Position positionOf(Key key) {
+    Position p {};
+    for (int shape = ShapeVertical; shape < ShapeSquare; ++shape) {
+        p.anchors[shape] = static_cast<CellMask>(key >> fieldShift[shape]) & AllCells;
+    }
+    p.anchors[ShapeSquare] = CellMask {1} << (key >> fieldShift[ShapeSquare]);
+    return p;
+}
+
+// Shifts a mask so that bit a - 1 tells about cell a + offset.
+constexpr CellMask towards(CellMask mask, int offset) { return offset >= 0 ? mask >> offset : mask << -offset; }
+
+// The game's slide rules and piece shapes, read once into masks over the
+// position's anchors: the cells a shape covers from its anchor, and for
+// each shape and direction the anchors from which the piece stays in the
+// box, the cells that must be empty, and the anchor's step.
+struct Slide {
+    CellMask stays;  // anchors the edge test lets go
+    int roomCount;
+    int room[2];
+    int step;
+};
+
+struct Rules {
+    int coverCount[5] {};
+    int cover[5][4] {};  // cell offsets from the anchor
+    Slide slides[5][DirectionCount] {};
+
+    constexpr Rules() {
+        for (int shape = ShapeVertical; shape <= ShapeSquare; ++shape) {
+            ShapeSize size = shapeSizes[shape];
+            for (int part = 0; part < size.width * size.height; ++part) {
+                cover[shape][coverCount[shape]++] = (part / size.width) * BoardColumns + part % size.width;
+            }
+            for (int d = 0; d < DirectionCount; ++d) {
+                const SlideRule& rule = slideRules[d][shape];
+                Slide& slide = slides[shape][d];
+                for (int a = 1; a <= BoardCells; ++a) {
+                    if (!leavesBox(a, static_cast<Direction>(d), static_cast<Shape>(shape))) slide.stays |= bitOf(a);
                 }
+                slide.roomCount = rule.roomCount;
+                for (int i = 0; i < rule.roomCount; ++i) slide.room[i] = rule.room[i];
+                slide.step = anchorStep[d];
             }
         }
     }
+
+    CellMask covered(const Position& p) const {
+        CellMask cells = 0;
+        for (int shape = ShapeVertical; shape <= ShapeSquare; ++shape) {
+            for (int i = 0; i < coverCount[shape]; ++i) cells |= p.anchors[shape] << cover[shape][i];
+        }
+        return cells;
+    }
 };
+
+constexpr Rules rules;
 
 // The positions seen so far: an open-addressing set of keys, kept at most
 // half full.
 class KeySet {
 public:
-    KeySet() : slots_(1u << 16, 0) {}
+    KeySet() : slots_(1u << 16, NoKey) {}
 
     // False when the key was there already.
     bool insert(Key key) {
@@ -94,16 +141,16 @@ private:
         std::size_t mask = slots.size() - 1;
         for (std::size_t i = (key * 0x9E3779B97F4A7C15ull) >> 40 & mask;; i = (i + 1) & mask) {
             if (slots[i] == key) return false;
-            if (slots[i] == 0) {
+            if (slots[i] == NoKey) {
                 slots[i] = key;
                 return true;
             }
         }
     }
     void grow() {
-        std::vector<Key> bigger(slots_.size() * 2, 0);
+        std::vector<Key> bigger(slots_.size() * 2, NoKey);
         for (Key key : slots_)
-            if (key != 0) place(bigger, key);
+            if (key != NoKey) place(bigger, key);
         slots_.swap(bigger);
     }
 
@@ -118,57 +165,95 @@ struct Node {
     Direction direction;
 };
 
+// One position being searched from: its key and its mirror image's, where
+// its pieces stand and which cells are empty.
+struct Search {
+    std::vector<Node> nodes;
+    KeySet seen;
+    std::int32_t goal = -1;
+
+    std::size_t from = 0;
+    Key key = 0;
+    Key mirrorKey = 0;
+    Position position {};
+    CellMask empty = 0;
+
+    // Every slide of the pieces of one shape one way, each new position
+    // (counted with its mirror image) queued; true once one wins.
+    template <int shape, int d>
+    bool slideAll() {
+        constexpr Slide slide = rules.slides[shape][d];
+        CellMask movers = position.anchors[shape] & slide.stays;
+        for (int i = 0; i < slide.roomCount; ++i) movers &= towards(empty, slide.room[i]);
+        for (; movers != 0; movers &= movers - 1) {
+            int a = std::countr_zero(movers) + 1;
+            int to = a + slide.step;
+            Key moved;
+            Key mirrored;
+            if constexpr (shape == ShapeSquare) {
+                constexpr Key others = ~(Key {0xF} << 60);
+                moved = (key & others) | fieldOf(shape, bitOf(to));
+                mirrored = (mirrorKey & others) | fieldOf(shape, mirrorAnchors(shape, bitOf(to)));
+            } else {
+                CellMask change = bitOf(a) | bitOf(to);
+                moved = key ^ fieldOf(shape, change);
+                mirrored = mirrorKey ^ fieldOf(shape, mirrorAnchors(shape, change));
+            }
+            if (!seen.insert(std::min(moved, mirrored))) continue;
+            nodes.push_back(Node {moved, static_cast<std::int32_t>(from), static_cast<std::int8_t>(a), static_cast<Direction>(d)});
+            if (slideMayWin(static_cast<Direction>(d), static_cast<Shape>(shape)) && to == WinAnchor) {
+                goal = static_cast<std::int32_t>(nodes.size() - 1);
+                return true;
+            }
+        }
+        return false;
+    }
+
+    template <int shape>
+    bool slideShape() {
+        return slideAll<shape, DirectionRight>() || slideAll<shape, DirectionLeft>() ||
+               slideAll<shape, DirectionUp>() || slideAll<shape, DirectionDown>();
+    }
+
+    // Breadth first: the first win found is one of the fewest slides.
+    void run() {
+        for (from = 0; from < nodes.size(); ++from) {
+            key = nodes[from].key;
+            position = positionOf(key);
+            mirrorKey = keyOf(mirrorOf(position));
+            empty = ~rules.covered(position) & AllCells;
+            if (slideShape<ShapeVertical>() || slideShape<ShapeHorizontal>() || slideShape<ShapeSingle>() ||
+                slideShape<ShapeSquare>()) {
+                return;
+            }
+        }
+    }
+};
+
 }  // namespace
 
 Solution solve(const PieceCode* cells) {
     Solution solution;
-    std::vector<Node> nodes;
-    nodes.reserve(1u << 16);
-    KeySet seen;
-    Key start = keyOf(cells);
-    nodes.push_back(Node {start, -1, 0, DirectionRight});
-    seen.insert(start);
+    Position start {};
+    for (int cell = 1; cell <= BoardCells; ++cell) start.anchors[shapeOf(cells[cell])] |= bitOf(cell);
+    start.anchors[ShapeEmpty] = 0;
+    // Without exactly one daughter there is no win to find.
+    if (std::popcount(start.anchors[ShapeSquare]) != 1) return solution;
 
-    std::int32_t goal = cells[18] == PieceDaughterBottomLeft ? 0 : -1;
-    static const SlideSteps steps;
-    for (std::size_t next = 0; next < nodes.size() && goal < 0; ++next) {
-        Key key = nodes[next].key;
-        // Which cells are covered, and where the pieces' anchors are.
-        Shape shapes[BoardCells + 1];
-        std::uint32_t covered = OutsideBox;
-        std::uint32_t anchors = 0;
-        for (int cell = 1; cell <= BoardCells; ++cell) {
-            shapes[cell] = static_cast<Shape>(key >> shiftOf(cell) & 7);
-            if (shapes[cell] == ShapeEmpty) continue;
-            anchors |= std::uint32_t {1} << cell;
-            covered |= coverOf(shapes[cell], cell);
-        }
-        for (; anchors != 0 && goal < 0; anchors &= anchors - 1) {
-            int a = std::countr_zero(anchors);
-            Shape shape = shapes[a];
-            for (int d = 0; d < DirectionCount; ++d) {
-                const SlideStep& step = steps.step[a][shape][d];
-                if ((covered & step.needsEmpty) != 0) continue;
-                auto direction = static_cast<Direction>(d);
-                // The slide moves the piece's anchor, and so its shape's bits.
-                int to = a + anchorStep[d];
-                Key moved = key & ~(Key {7} << shiftOf(a));
-                moved |= static_cast<Key>(shape) << shiftOf(to);
-                if (!seen.insert(moved)) continue;
-                nodes.push_back(Node {moved, static_cast<std::int32_t>(next), static_cast<std::int8_t>(a), direction});
-                // Only the daughter's slides right, left and down win, as in
-                // play: her anchor on cell 14, above the exit.
-                if (shape == ShapeSquare && direction != DirectionUp && to == 14) {
-                    goal = static_cast<std::int32_t>(nodes.size() - 1);
-                    break;
-                }
-            }
-        }
+    Search search;
+    search.nodes.reserve(1u << 16);
+    search.nodes.push_back(Node {keyOf(start), -1, 0, DirectionRight});
+    search.seen.insert(std::min(keyOf(start), keyOf(mirrorOf(start))));
+    if (daughterAboveExit(cells)) {
+        search.goal = 0;
+    } else {
+        search.run();
     }
-    solution.positionsSeen = seen.size();
-    if (goal < 0) return solution;
+    const std::vector<Node>& nodes = search.nodes;
+    solution.positionsSeen = search.seen.size();
+    if (search.goal < 0) return solution;
     solution.found = true;
-    for (std::int32_t n = goal; nodes[n].parent >= 0; n = nodes[n].parent) {
+    for (std::int32_t n = search.goal; nodes[n].parent >= 0; n = nodes[n].parent) {
         solution.moves.push_back(Move {nodes[n].anchor, nodes[n].direction});
     }
     std::reverse(solution.moves.begin(), solution.moves.end());

@@ -1,7 +1,8 @@
 // The fewest one-cell slides that bring the daughter above the exit, found
-// by breadth-first search over the game's own slide rules.  Pieces of the
-// same shape are interchangeable, so positions that differ only in which
-// apprentice (or which vertical piece) stands where count as one.
+// by breadth-first search over the game's own slide rules and kinds of
+// piece.  Pieces of the same shape are interchangeable, so positions that
+// differ only in which apprentice (or which vertical piece) stands where
+// count as one, and so do a position and its mirror image.
 #pragma once
 
 #include <cstdint>
@@ -23,7 +24,8 @@ struct Solution {
     std::size_t positionsSeen = 0;
 };
 
-// From a cell table (cells 1..20 in cells[1..20]).
+// From a cell table (cells 1..20 in cells[1..20]).  A table without exactly
+// one daughter has no solution.
 Solution solve(const PieceCode* cells);
 // From a course's start position (1..5).
 Solution solveCourse(int course);
