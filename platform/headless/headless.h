@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/keyboard.h"
+#include "platform/pc98/machine.h"
 
 namespace headless {
 
@@ -152,4 +152,14 @@ Result call(void (*procedure)(), const Script& script = Script {}, Options optio
 // The virtual clock of the run in progress, in milliseconds since it began.
 std::uint64_t virtualMs();
 
+// The machine the runs play on: one for the process, reset before each run
+// and left as the run ended.
+pc98::Machine& machine();
+
 }  // namespace headless
+
+// Its console and keyboard, for tests to look at and type on.
+namespace machine {
+inline pc98::TextConsole& console() { return headless::machine().console; }
+inline pc98::Keyboard& keyboard() { return headless::machine().keyboard; }
+}  // namespace machine

@@ -17,18 +17,29 @@
 #include <thread>
 #include <vector>
 
-#include "audio_measure.h"
-#include "platform/beeper.h"
-#include "platform/host.h"
+#include "platform/pc98/tests/audio_measure.h"
+#include "platform/pc98/beeper.h"
+#include "platform/sound/sdl_sound.h"
 #include "platform/sound/device_stats.h"
 
-namespace host {
-std::uint64_t monotonicUs() {
-    timespec t {};
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return static_cast<std::uint64_t>(t.tv_sec) * 1000000 + t.tv_nsec / 1000;
-}
-}  // namespace host
+namespace {
+
+// The program's clock, as the terminal reads it.
+class MonotonicClock final : public pc98::Clock {
+public:
+    std::uint64_t monotonicUs() override {
+        timespec t {};
+        clock_gettime(CLOCK_MONOTONIC, &t);
+        return static_cast<std::uint64_t>(t.tv_sec) * 1000000 + t.tv_nsec / 1000;
+    }
+};
+
+MonotonicClock theClock;
+
+std::uint64_t monotonicUs() { return theClock.monotonicUs(); }
+pc98::Speaker& speaker() { return sound::sdlSpeaker(theClock); }
+
+}  // namespace
 
 namespace {
 
@@ -44,13 +55,13 @@ public:
     void play(const std::vector<Step>& steps, int repeats = 1) {
         for (int r = 0; r < repeats; ++r) {
             for (const Step& s : steps) {
-                host::beeperChange(true, pc98::beeperCounter(s.hz), now());
+                speaker().change(true, pc98::beeperCounter(s.hz), now());
                 sounding_ = true;
                 delay(s.ms);
             }
         }
-        host::beeperChange(true, pc98::beeperCounter(2000), now());
-        host::beeperChange(false, pc98::beeperCounter(2000), now());
+        speaker().change(true, pc98::beeperCounter(2000), now());
+        speaker().change(false, pc98::beeperCounter(2000), now());
         sounding_ = false;
     }
 
@@ -59,7 +70,7 @@ public:
 private:
     std::uint64_t now() {
         if (!sounding_) {
-            timeline_ = std::max(timeline_, host::monotonicUs());
+            timeline_ = std::max(timeline_, monotonicUs());
         }
         return timeline_;
     }
@@ -115,7 +126,7 @@ TEST(SdlSound, DiskDriverRecordsEveryTuneToTheSample) {
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", path.c_str(), 1);
     StderrCapture stderrText;
-    host::startSound();
+    speaker().start();
     TunePlayer player;
     player.pause(100);
     player.play({{750, 2}, {1000, 2}}, 40);  // the error alarm
@@ -125,7 +136,7 @@ TEST(SdlSound, DiskDriverRecordsEveryTuneToTheSample) {
     player.play(sweep());                     // the quit dialog's sweep
     player.pause(50);
     player.play({{712, 80}, {950, 80}, {1425, 80}, {1900, 80}});  // farewell, then drain at once
-    host::beeperDrain();
+    speaker().drain();
     EXPECT_EQ(stderrText.finish(), "");
     unsetenv("SDL_AUDIODRIVER");
     unsetenv("SDL_DISKAUDIOFILE");
@@ -159,10 +170,10 @@ TEST(SdlSound, WithoutADeviceNothingIsSaid) {
             setenv("AUDIODEV", c.device, 1);
         }
         StderrCapture stderrText;
-        host::startSound();
+        speaker().start();
         TunePlayer player;
         player.play({{6000, 10}});
-        host::beeperDrain();
+        speaker().drain();
         EXPECT_EQ(stderrText.finish(), "") << c.driver;
         unsetenv("SDL_AUDIODRIVER");
         unsetenv("AUDIODEV");
@@ -172,7 +183,7 @@ TEST(SdlSound, WithoutADeviceNothingIsSaid) {
 // While the beeper is silent the audio thread sleeps; the next tune wakes it.
 TEST(SdlSound, TheAudioThreadSleepsWhileTheBeeperIsSilent) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    host::startSound();
+    speaker().start();
     auto sleepsSoon = [] {
         for (int i = 0; i < 500 && !sound::deviceStats().sleeping; ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -190,7 +201,7 @@ TEST(SdlSound, TheAudioThreadSleepsWhileTheBeeperIsSilent) {
     sound::DeviceStats stats = sound::deviceStats();
     EXPECT_GT(stats.callbacks, asleep + 260 / 5) << "woken for the whole tune";
     EXPECT_EQ(stats.startLagSamples.size(), 2u) << "two tunes started";
-    host::beeperDrain();
+    speaker().drain();
     unsetenv("SDL_AUDIODRIVER");
 }
 
@@ -225,12 +236,12 @@ TEST(SdlSound, ADeviceThatNeverOpensHoldsTheGameAMomentAtMost) {
             for (const auto& [name, value] : c.environment) {
                 setenv(name.c_str(), value.c_str(), 1);
             }
-            std::uint64_t start = host::monotonicUs();
-            host::startSound();
+            std::uint64_t start = monotonicUs();
+            speaker().start();
             TunePlayer player;
             player.play({{6000, 10}});
-            host::beeperDrain();
-            std::uint64_t took = host::monotonicUs() - start;
+            speaker().drain();
+            std::uint64_t took = monotonicUs() - start;
             _exit(took < 3000000 ? 0 : 1);
         }
         int status = 0;
@@ -253,9 +264,9 @@ TEST(SdlSound, ADeviceThatNeverOpensHoldsTheGameAMomentAtMost) {
 
 TEST(SdlSound, DrainWithNothingScheduledReturns) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    host::startSound();
-    host::beeperDrain();
-    host::beeperDrain();  // after the device has closed
+    speaker().start();
+    speaker().drain();
+    speaker().drain();  // after the device has closed
     unsetenv("SDL_AUDIODRIVER");
 }
 

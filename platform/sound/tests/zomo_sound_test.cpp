@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "audio_measure.h"
-#include "platform/beeper.h"
+#include "platform/pc98/tests/audio_measure.h"
+#include "platform/pc98/beeper.h"
 #include "tmux_game.h"
 
 namespace {

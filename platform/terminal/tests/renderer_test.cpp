@@ -11,7 +11,7 @@
 
 #include "platform/sjis_literal.h"
 #include "console_text.h"
-#include "platform/text_console.h"
+#include "platform/pc98/text_console.h"
 #include "vterm_screen.h"
 
 namespace {

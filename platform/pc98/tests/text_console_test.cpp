@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/headless/screen_dump.h"
+#include "platform/pc98/screen_dump.h"
 #include "platform/sjis_literal.h"
-#include "platform/text_console.h"
+#include "platform/pc98/text_console.h"
 
 namespace {
 
