@@ -1,5 +1,5 @@
-// The headless back end: host hooks that run on a virtual clock, take keys
-// from a script and record what the speaker and the speech driver were given.
+// The headless front end: a host that runs on a virtual clock, takes keys
+// from a script and records what the speaker and the speech driver were given.
 #include "headless.h"
 
 #include <limits>

@@ -1,6 +1,6 @@
 // The terminal back end without its I/O: what comes in from the terminal
 // goes through the key decoder into the machine's keyboard, and what the
-// console shows goes through the renderer back out.  The host hooks feed it
+// console shows goes through the renderer back out.  The front end feeds it
 // from the tty; tests feed it from a script and a terminal emulator.
 #pragma once
 
