@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -262,12 +263,28 @@ TEST(SdlSound, ADeviceThatNeverOpensHoldsTheGameAMomentAtMost) {
     rmdir(dir.c_str());
 }
 
+// With nothing scheduled, drain renders its tail of silence, closes the
+// device and returns within its own deadline (the tail and the grace after
+// the call); on the closed device a second drain returns too.
 TEST(SdlSound, DrainWithNothingScheduledReturns) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     speaker().start();
+    for (int i = 0; i < 500 && !sound::deviceStats().open; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_TRUE(sound::deviceStats().open);
+    std::uint64_t start = monotonicUs();
     speaker().drain();
+    std::uint64_t firstUs = monotonicUs() - start;
+    EXPECT_FALSE(sound::deviceStats().open) << "the drain closes the device";
+    start = monotonicUs();
     speaker().drain();  // after the device has closed
+    std::uint64_t secondUs = monotonicUs() - start;
+    EXPECT_FALSE(sound::deviceStats().open);
     unsetenv("SDL_AUDIODRIVER");
+    // Far above the 0.6 s a drain may take, far below a wait for ever.
+    EXPECT_LT(firstUs, 3000000u);
+    EXPECT_LT(secondUs, 3000000u);
 }
 
 }  // namespace
