@@ -2,7 +2,9 @@
 // from a script and records what the speaker and the speech driver were given.
 #include "headless.h"
 
+#include <cstdio>
 #include <limits>
+#include <ostream>
 
 #include "platform/pc98/jis_keys.h"
 #include "platform/platform.h"
@@ -23,6 +25,12 @@ Key keys::main(char c) {
     case 0x1B: return k(pc98::scan::Esc);
     default: return Key {0, static_cast<std::uint8_t>(c)};
     }
+}
+
+void PrintTo(const Key& key, std::ostream* os) {
+    char text[40];
+    std::snprintf(text, sizeof text, "scan 0x%02X, character 0x%02X", key.scan, key.character);
+    *os << text;
 }
 
 Key keys::pad(char c) {

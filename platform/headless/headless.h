@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <iosfwd>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,8 @@ struct Key {
     std::uint8_t scan;
     std::uint8_t character;
 };
+// "scan 0x1C, character 0x0D" in test listings and failures.
+void PrintTo(const Key& key, std::ostream* os);
 
 namespace keys {
 inline constexpr Key Esc {pc98::scan::Esc, 0x1B};

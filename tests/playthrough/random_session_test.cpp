@@ -255,6 +255,9 @@ struct Corruption {
     const char* fault;  // part of the message expected
 };
 
+// Its name in test listings and failures.
+void PrintTo(const Corruption& c, std::ostream* os) { *os << c.name; }
+
 class InvariantChecks : public testing::TestWithParam<Corruption> {};
 
 TEST_P(InvariantChecks, FindTheFault) {

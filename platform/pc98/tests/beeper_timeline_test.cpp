@@ -100,6 +100,9 @@ struct TuneCase {
     std::uint64_t startUs;
 };
 
+// Its name in test listings and failures.
+void PrintTo(const TuneCase& c, std::ostream* os) { *os << c.name; }
+
 class TuneRuns : public testing::TestWithParam<TuneCase> {};
 
 TEST_P(TuneRuns, EveryStepLastsItsDelayToTheSample) {
@@ -236,6 +239,9 @@ struct PlayheadCase {
     const char* name;
     std::vector<Callback> callbacks;
 };
+
+// Its name in test listings and failures.
+void PrintTo(const PlayheadCase& c, std::ostream* os) { *os << c.name; }
 
 class PlayheadCases : public testing::TestWithParam<PlayheadCase> {};
 

@@ -28,6 +28,9 @@ struct ToneCase {
     double soundingHz;
 };
 
+// Its name in test listings and failures.
+void PrintTo(const ToneCase& c, std::ostream* os) { *os << c.askedHz << " Hz asked: counter " << c.counter << ", " << c.soundingHz << " Hz sounding"; }
+
 class ToneFrequency : public testing::TestWithParam<ToneCase> {};
 
 TEST_P(ToneFrequency, SoundsTheTimersToneNotTheAskedOne) {
@@ -134,6 +137,9 @@ struct JoinCase {
     std::uint16_t to;
     int samplesBefore;  // chosen so the join falls inside a half-cycle
 };
+
+// Its name in test listings and failures.
+void PrintTo(const JoinCase& c, std::ostream* os) { *os << "counter " << c.from << " to " << c.to << " after " << c.samplesBefore << " samples"; }
 
 class PitchJoin : public testing::TestWithParam<JoinCase> {};
 

@@ -68,6 +68,9 @@ struct CursorCase {
     int column, row;
 };
 
+// Its name in test listings and failures.
+void PrintTo(const CursorCase& c, std::ostream* os) { *os << c.name; }
+
 class CursorMove : public testing::TestWithParam<CursorCase> {};
 
 TEST_P(CursorMove, LandsWhereThePc98ConsolePutsIt) {
@@ -139,6 +142,9 @@ struct EraseCase {
     int column, row;
 };
 
+// Its name in test listings and failures.
+void PrintTo(const EraseCase& c, std::ostream* os) { *os << c.name; }
+
 class Erase : public testing::TestWithParam<EraseCase> {};
 
 TEST_P(Erase, BlanksTheRightCells) {
@@ -186,6 +192,9 @@ struct SgrCase {
     const char* bytes;
     std::uint8_t attribute;
 };
+
+// Its name in test listings and failures.
+void PrintTo(const SgrCase& c, std::ostream* os) { *os << testing::PrintToString(std::string(c.bytes)) << " gives attribute " << static_cast<int>(c.attribute); }
 
 class ConsoleAttribute : public testing::TestWithParam<SgrCase> {};
 

@@ -56,6 +56,9 @@ struct Case {
     std::vector<InputEvent> expected;
 };
 
+// Its name in test listings and failures.
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
 // One feed at time 0, as most terminals send a key: in one read.
 Case typed(const char* name, Mode mode, std::string bytes, std::vector<InputEvent> expected) {
     return Case {name, mode, {at(0, std::move(bytes))}, std::move(expected)};
