@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/display.h"
-#include "platform/text_console.h"
+#include "platform/pc98/display.h"
+#include "platform/pc98/text_console.h"
 
 namespace {
 

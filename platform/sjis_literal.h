@@ -18,7 +18,7 @@ struct JisPair {
 };
 
 inline constexpr JisPair jisTable[] = {
-#include "jis_table.inc"
+#include "pc98/jis_table.inc"
 };
 
 // The two-byte code of a BMP character, or 0 when CP932 has none.

@@ -1,55 +1,36 @@
-// The headless back end: host hooks that run on a virtual clock, take keys
-// from a script and record what the speaker and the speech driver were given.
+// The headless front end: a host that runs on a virtual clock, takes keys
+// from a script and records what the speaker and the speech driver were given.
 #include "headless.h"
 
+#include <cstdio>
 #include <limits>
+#include <ostream>
 
-#include "platform/host.h"
-#include "platform/machine.h"
+#include "platform/pc98/jis_keys.h"
 #include "platform/platform.h"
+#include "platform/services.h"
 
 namespace headless {
 
 // ---- Keys ---------------------------------------------------------------------
 
 Key keys::main(char c) {
-    static constexpr const char* topRow = "1234567890";
-    static constexpr const char* topRowShifted = "!\"#$%&'()";
-    static constexpr const char* qRow = "qwertyuiop";
-    static constexpr const char* aRow = "asdfghjkl";
-    static constexpr const char* zRow = "zxcvbnm";
-    auto find = [](const char* row, char ch) -> int {
-        for (int i = 0; row[i]; ++i) {
-            if (row[i] == ch) return i;
-        }
-        return -1;
-    };
     auto k = [c](int scan) { return Key {static_cast<std::uint8_t>(scan), static_cast<std::uint8_t>(c)}; };
-    char lower = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-    if (int i = find(topRow, c); i >= 0) return k(0x01 + i);
-    if (int i = find(topRowShifted, c); i >= 0) return k(0x01 + i);
-    if (int i = find(qRow, lower); i >= 0) return k(0x10 + i);
-    if (int i = find(aRow, lower); i >= 0) return k(0x1D + i);
-    if (int i = find(zRow, lower); i >= 0) return k(0x29 + i);
+    if (pc98::JisKey key = pc98::jisKeyOf(static_cast<unsigned char>(c)); key.found) {
+        return k(key.scan);  // SHIFT characters keep the key state as it is
+    }
     switch (c) {
-    case '-': case '=': return k(0x0B);
-    case '^': case '`': return k(0x0C);
-    case '\\': case '|': return k(0x0D);
-    case '@': case '~': return k(0x1A);
-    case '[': case '{': return k(0x1B);
-    case ';': case '+': return k(0x26);
-    case ':': case '*': return k(0x27);
-    case ']': case '}': return k(0x28);
-    case ',': case '<': return k(0x30);
-    case '.': case '>': return k(0x31);
-    case '/': case '?': return k(0x32);
-    case '_': return k(0x33);
-    case ' ': return k(0x34);
-    case '\r': return k(0x1C);
-    case '\t': return k(0x0F);
-    case 0x1B: return k(0x00);
+    case '\r': return k(pc98::scan::Return);
+    case '\t': return k(pc98::scan::Tab);
+    case 0x1B: return k(pc98::scan::Esc);
     default: return Key {0, static_cast<std::uint8_t>(c)};
     }
+}
+
+void PrintTo(const Key& key, std::ostream* os) {
+    char text[40];
+    std::snprintf(text, sizeof text, "scan 0x%02X, character 0x%02X", key.scan, key.character);
+    *os << text;
 }
 
 Key keys::pad(char c) {
@@ -146,6 +127,28 @@ struct Session {
 
 Session* session = nullptr;
 
+// The host of the headless machine: the run in progress.
+class HeadlessHost final : public pc98::Frontend, public pc98::Speaker, public pc98::SpeechDriver {
+public:
+    void present() override;
+    void waitForInput(int timeoutMs) override;
+    std::uint64_t monotonicUs() override { return session->baseUs + session->nowUs; }
+    void sleepUntilUs(std::uint64_t deadlineUs) override;
+    [[noreturn]] void exitProcess(int code) override { throw ProgramExit {code}; }
+
+    void start() override {}
+    void change(bool sounding, std::uint16_t counter, std::uint64_t atUs) override;
+    void drain() override {}
+
+    bool available() override { return session->speech; }
+    void say(const char* sjisText) override;
+};
+
+HeadlessHost theHost;
+
+// The one machine of the headless runs, reset before each.
+pc98::Machine theMachine;
+
 const Script::Step* head() {
     if (session->next >= session->steps->size()) return nullptr;
     return &(*session->steps)[session->next];
@@ -153,9 +156,9 @@ const Script::Step* head() {
 
 void apply(const Script::Step& step) {
     if (step.kind == Script::Step::Kind::Key) {
-        machine::keyboard().press(step.key.scan, step.key.character);
+        theMachine.keyboard.press(step.key.scan, step.key.character);
     } else if (step.kind == Script::Step::Kind::KeyState) {
-        machine::keyboard().setKeyState(step.state);
+        theMachine.keyboard.setKeyState(step.state);
     }
     ++session->next;
     session->idleStarted = false;
@@ -209,6 +212,8 @@ void passTime(std::uint64_t limitUs) {
 
 std::uint64_t virtualMs() { return session ? session->nowUs / 1000 : 0; }
 
+pc98::Machine& machine() { return theMachine; }
+
 namespace {
 
 Result runOnMachine(const Script& script, Options options, const std::function<void()>& body) {
@@ -222,7 +227,9 @@ Result runOnMachine(const Script& script, Options options, const std::function<v
     s.onInputWait = options.onInputWait ? &options.onInputWait : nullptr;
     s.run = &run;
     session = &s;
-    machine::reset();
+    theMachine.reset();
+    theMachine.host = pc98::Host {&theHost, &theHost, &theHost};
+    services::attach(theMachine);
     if (options.beforeStart) options.beforeStart();
     try {
         body();
@@ -255,18 +262,18 @@ Result call(void (*procedure)(), const Script& script, Options options) {
 
 }  // namespace headless
 
-// ---- Host hooks ------------------------------------------------------------------
+// ---- The host ---------------------------------------------------------------------
 
-namespace host {
+namespace headless {
 
-using headless::session;
+namespace {
 
-void present() {
+void HeadlessHost::present() {
     ++session->run->presents;
     if (session->onPresent) (*session->onPresent)();
 }
 
-void waitForInput(int timeoutMs) {
+void HeadlessHost::waitForInput(int timeoutMs) {
     // The game asked for input: time that passes inside the wait (an idle
     // stretch) is not the game's own.
     struct NoteWait {
@@ -278,63 +285,55 @@ void waitForInput(int timeoutMs) {
     std::uint64_t limit = timeoutMs < 0 ? std::numeric_limits<std::uint64_t>::max()
                                         : session->nowUs + static_cast<std::uint64_t>(timeoutMs) * 1000;
     for (;;) {
-        const headless::Script::Step* step = headless::head();
+        const Script::Step* step = head();
         if (step == nullptr) {
-            throw headless::ScriptEnd {false};
+            throw ScriptEnd {false};
         }
-        using Kind = headless::Script::Step::Kind;
+        using Kind = Script::Step::Kind;
         if (step->kind == Kind::Stop) {
-            throw headless::ScriptEnd {true};
+            throw ScriptEnd {true};
         }
         if (step->atMs >= 0) {
             std::uint64_t t = static_cast<std::uint64_t>(step->atMs) * 1000;
             if (t > limit) {
-                headless::advanceTo(limit);
+                advanceTo(limit);
                 return;
             }
-            headless::advanceTo(t);
-            headless::apply(*step);
+            advanceTo(t);
+            apply(*step);
             return;
         }
         if (step->kind == Kind::Idle) {
-            std::uint64_t end = headless::idleEnd(*step);
+            std::uint64_t end = idleEnd(*step);
             if (end > limit) {
-                headless::advanceTo(limit);
+                advanceTo(limit);
                 return;
             }
-            headless::advanceTo(end);
-            headless::apply(*step);
+            advanceTo(end);
+            apply(*step);
             continue;
         }
-        headless::apply(*step);
+        apply(*step);
         return;
     }
 }
 
-std::uint64_t monotonicUs() { return session->baseUs + session->nowUs; }
-
-void sleepUntilUs(std::uint64_t deadlineUs) {
+void HeadlessHost::sleepUntilUs(std::uint64_t deadlineUs) {
     std::uint64_t limit = deadlineUs > session->baseUs ? deadlineUs - session->baseUs : 0;
-    headless::passTime(limit);
-    headless::checkStuck();
+    passTime(limit);
+    checkStuck();
 }
 
-void exitProcess(int code) { throw headless::ProgramExit {code}; }
-
-void startSound() {}
-
-void beeperChange(bool sounding, std::uint16_t counter, std::uint64_t atUs) {
+void HeadlessHost::change(bool sounding, std::uint16_t counter, std::uint64_t atUs) {
     if (!session->record) return;
-    session->run->tones.push_back(headless::ToneEvent {atUs - session->baseUs, sounding, counter});
+    session->run->tones.push_back(ToneEvent {atUs - session->baseUs, sounding, counter});
 }
 
-void beeperDrain() {}
-
-bool speechAvailable() { return session->speech; }
-
-void speechSay(const char* sjisText) {
+void HeadlessHost::say(const char* sjisText) {
     if (!session->record) return;
     session->run->words.emplace_back(sjisText);
 }
 
-}  // namespace host
+}  // namespace
+
+}  // namespace headless

@@ -19,10 +19,11 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <iosfwd>
 #include <string>
 #include <vector>
 
-#include "platform/keyboard.h"
+#include "platform/pc98/machine.h"
 
 namespace headless {
 
@@ -30,6 +31,8 @@ struct Key {
     std::uint8_t scan;
     std::uint8_t character;
 };
+// "scan 0x1C, character 0x0D" in test listings and failures.
+void PrintTo(const Key& key, std::ostream* os);
 
 namespace keys {
 inline constexpr Key Esc {pc98::scan::Esc, 0x1B};
@@ -152,4 +155,14 @@ Result call(void (*procedure)(), const Script& script = Script {}, Options optio
 // The virtual clock of the run in progress, in milliseconds since it began.
 std::uint64_t virtualMs();
 
+// The machine the runs play on: one for the process, reset before each run
+// and left as the run ended.
+pc98::Machine& machine();
+
 }  // namespace headless
+
+// Its console and keyboard, for tests to look at and type on.
+namespace machine {
+inline pc98::TextConsole& console() { return headless::machine().console; }
+inline pc98::Keyboard& keyboard() { return headless::machine().keyboard; }
+}  // namespace machine

@@ -33,10 +33,11 @@
 #include <thread>
 #include <vector>
 
-#include "beeper_timeline.h"
+#include "platform/pc98/beeper_timeline.h"
+#include "sdl_sound.h"
+
 #include "device_stats.h"
-#include "platform/host.h"
-#include "volume.h"
+#include "platform/pc98/volume.h"
 
 namespace {
 
@@ -85,7 +86,10 @@ Pace paceOf(const char* driver) {
     return Pace::Continuous;  // pipewire, jack: the server's real-time thread
 }
 
-std::uint64_t clockUs() { return host::monotonicUs(); }
+// The program's clock, which the game's moments are stamped on.
+pc98::Clock* gameClock = nullptr;
+
+std::uint64_t clockUs() { return gameClock->monotonicUs(); }
 
 struct Device {
     SDL_AudioDeviceID id = 0;
@@ -93,14 +97,14 @@ struct Device {
 
     std::mutex lock;
     std::condition_variable arrived;           // a change came, or the device closes
-    std::vector<sound::BeeperEvent> inbox;     // filled by the game thread
+    std::vector<pc98::BeeperEvent> inbox;     // filled by the game thread
     bool stopping = false;
     bool sleeping = false;
 
     // The callback's own.
-    std::vector<sound::BeeperEvent> incoming;
-    sound::BeeperRenderer renderer;
-    sound::Playhead playhead;
+    std::vector<pc98::BeeperEvent> incoming;
+    pc98::BeeperRenderer renderer;
+    pc98::Playhead playhead;
     std::uint64_t fileStartUs = 0;
     std::int64_t fileSamples = 0;
 
@@ -177,11 +181,11 @@ void SDLCALL fill(void* user, Uint8* stream, int length) {
         }
         d->incoming.swap(d->inbox);
     }
-    for (const sound::BeeperEvent& event : d->incoming) {
+    for (const pc98::BeeperEvent& event : d->incoming) {
         d->renderer.add(event);
     }
     std::uint64_t startUs = clockUs();
-    std::int64_t now = sound::sampleAt(startUs);
+    std::int64_t now = pc98::sampleAt(startUs);
     bool silent = d->renderer.silent();
     std::int64_t queued = d->renderer.firstQueued();
     std::int64_t first = d->playhead.next(now, silent, queued, d->incoming, count);
@@ -196,7 +200,7 @@ void SDLCALL fill(void* user, Uint8* stream, int length) {
             if (d->inbox.empty() && d->arrived.wait_until(guard, until) == std::cv_status::timeout) {
                 break;
             }
-            for (const sound::BeeperEvent& event : d->inbox) {
+            for (const pc98::BeeperEvent& event : d->inbox) {
                 d->renderer.add(event);
             }
             d->inbox.clear();
@@ -235,7 +239,7 @@ bool openDevice(Device* d) {
         return false;
     }
     SDL_AudioSpec want {};
-    want.freq = sound::SampleRate;
+    want.freq = pc98::SampleRate;
     want.format = AUDIO_S16SYS;
     want.channels = 1;
     want.samples = BufferSamples;
@@ -336,7 +340,7 @@ DeviceStats deviceStats() {
 
 }  // namespace sound
 
-namespace host {
+namespace {
 
 void startSound() {
     if (ready.load() != nullptr || openingUnderWay.load()) {
@@ -351,7 +355,7 @@ void startSound() {
     // The disk driver's own pause between buffers makes it slower than the
     // clock; the callback paces it instead.
     setenv("SDL_DISKAUDIODELAY", "0", 0);
-    double level = sound::beeperLevel(std::getenv("ZOMO_VOLUME"));
+    double level = pc98::beeperLevel(std::getenv("ZOMO_VOLUME"));
 
     auto started = std::make_shared<Opening>();
     openingUnderWay.store(true);
@@ -381,7 +385,7 @@ void beeperChange(bool sounding, std::uint16_t counter, std::uint64_t atUs) {
             d->inbox.erase(d->inbox.begin(), d->inbox.begin() + InboxLimit / 2);
             changesDropped += InboxLimit / 2;
         }
-        d->inbox.push_back({sound::sampleAt(atUs), sounding, counter});
+        d->inbox.push_back({pc98::sampleAt(atUs), sounding, counter});
     }
     d->arrived.notify_one();
 }
@@ -410,4 +414,24 @@ void beeperDrain() {
     closeDevice();
 }
 
-}  // namespace host
+class SdlSpeaker final : public pc98::Speaker {
+public:
+    void start() override { startSound(); }
+    void change(bool sounding, std::uint16_t counter, std::uint64_t atUs) override {
+        beeperChange(sounding, counter, atUs);
+    }
+    void drain() override { beeperDrain(); }
+};
+
+SdlSpeaker speaker;
+
+}  // namespace
+
+namespace sound {
+
+pc98::Speaker& sdlSpeaker(pc98::Clock& programClock) {
+    gameClock = &programClock;
+    return speaker;
+}
+
+}  // namespace sound

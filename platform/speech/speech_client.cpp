@@ -8,7 +8,7 @@
 #include <cstdlib>
 
 #include "count_reading.h"
-#include "platform/display.h"
+#include "platform/pc98/display.h"
 #include "ssip.h"
 
 namespace speech {

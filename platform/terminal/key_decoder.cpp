@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <limits>
 
-#include "jis_keys.h"
-#include "platform/keyboard.h"
+#include "platform/pc98/jis_keys.h"
+#include "platform/pc98/keyboard.h"
 
 namespace term {
 
@@ -464,10 +464,10 @@ void KeyDecoder::control(std::uint8_t b, std::uint64_t nowUs, std::vector<InputE
     if (b == 0x00) {
         scan = pc98::scan::Space;
     } else if (b <= 0x1A) {
-        scan = jisKeyOf(static_cast<char32_t>('a' + b - 1)).scan;
+        scan = pc98::jisKeyOf(static_cast<char32_t>('a' + b - 1)).scan;
     } else {
         static constexpr char from[4] = {'\\', ']', '^', '_'};
-        scan = jisKeyOf(static_cast<char32_t>(from[b - 0x1C])).scan;
+        scan = pc98::jisKeyOf(static_cast<char32_t>(from[b - 0x1C])).scan;
     }
     strike(scan, b, ctrl, nowUs, out);
 }
@@ -525,7 +525,7 @@ void KeyDecoder::text(char32_t cp, Modifiers mods, std::uint64_t nowUs, std::vec
         // Half-width katakana typed through an input method: the byte, with
         // the scan code of the key that types it in kana mode.
         auto kana = static_cast<std::uint8_t>(0xA1 + (cp - 0xFF61));
-        JisKey key = jisKeyOfKana(kana);
+        pc98::JisKey key = pc98::jisKeyOfKana(kana);
         Modifiers m = mods;
         if (!m.known) m.shift = key.shifted;
         strike(key.scan, kana, m, nowUs, out);
@@ -535,7 +535,7 @@ void KeyDecoder::text(char32_t cp, Modifiers mods, std::uint64_t nowUs, std::vec
         return;  // no key of the JIS keyboard types it
     }
 
-    JisKey key = jisKeyOf(cp);
+    pc98::JisKey key = pc98::jisKeyOf(cp);
     Modifiers m = mods;
     if (!kittyActive_ || !m.known) {
         m.shift = m.shift || key.shifted;
@@ -550,7 +550,7 @@ void KeyDecoder::text(char32_t cp, Modifiers mods, std::uint64_t nowUs, std::vec
             character = 0;
         }
     } else if (kanaLock_) {
-        if (std::uint8_t kana = kanaOf(key.scan, key.shifted)) {
+        if (std::uint8_t kana = pc98::kanaOf(key.scan, key.shifted)) {
             character = kana;
         }
     }

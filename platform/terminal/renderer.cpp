@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/display.h"
+#include "platform/pc98/display.h"
 
 namespace term {
 

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/text_console.h"
+#include "platform/pc98/text_console.h"
 
 namespace term {
 

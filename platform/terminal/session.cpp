@@ -3,7 +3,8 @@
 namespace term {
 
 Session::Session(pc98::TextConsole& console, pc98::Keyboard& keyboard, DecoderOptions options, ColourMode colours)
-    : console_(console), keyboard_(keyboard), options_(options), decoder_(options), renderer_(colours) {}
+    : console_(console), keyboard_(keyboard), options_(options), decoder_(options), renderer_(colours),
+      takenSeen_(keyboard.taken()) {}
 
 bool Session::apply() {
     bool any = false;
@@ -47,7 +48,7 @@ bool Session::apply() {
     if (keyStruck) {
         heldPlace_ = decoder_.keyModifiersHeld() ? keyboard_.count() : 0;
     }
-    bufferCount_ = keyboard_.count();
+    takenSeen_ = keyboard_.taken();
     return any;
 }
 
@@ -67,10 +68,9 @@ bool Session::modifiersPolled(bool shift, bool ctrl, bool alt) {
 }
 
 void Session::noteKeysTaken() {
-    int count = keyboard_.count();
     if (heldPlace_ > 0) {
-        int taken = bufferCount_ - count;
-        if (taken > 0) heldPlace_ -= taken;
+        std::uint64_t taken = keyboard_.taken() - takenSeen_;
+        heldPlace_ = taken >= static_cast<std::uint64_t>(heldPlace_) ? 0 : heldPlace_ - static_cast<int>(taken);
         if (heldPlace_ <= 0) {
             heldPlace_ = 0;
             decoder_.releaseKeyModifiers(events_);
@@ -87,7 +87,7 @@ void Session::noteKeysTaken() {
         if (decoder_.keyModifiersHeld()) heldPlace_ = keyboard_.count();
     }
     seenState_ = keyboard_.keyState();
-    bufferCount_ = keyboard_.count();
+    takenSeen_ = keyboard_.taken();
 }
 
 Session::Protocol Session::takeProtocolChange() {

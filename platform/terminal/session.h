@@ -1,6 +1,6 @@
 // The terminal back end without its I/O: what comes in from the terminal
 // goes through the key decoder into the machine's keyboard, and what the
-// console shows goes through the renderer back out.  The host hooks feed it
+// console shows goes through the renderer back out.  The front end feeds it
 // from the tty; tests feed it from a script and a terminal emulator.
 #pragma once
 
@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "key_decoder.h"
-#include "platform/keyboard.h"
-#include "platform/text_console.h"
+#include "platform/pc98/keyboard.h"
+#include "platform/pc98/text_console.h"
 #include "renderer.h"
 
 namespace term {
@@ -75,7 +75,7 @@ private:
     // The key that brought SHIFT or GRPH, as its place in the key buffer
     // (1 the head); 0 for none.
     int heldPlace_ = 0;
-    int bufferCount_ = 0;
+    std::uint64_t takenSeen_ = 0;  // the keyboard's count of keys taken, when last looked at
     // On a PC-98 CTRL goes down before the key it is held with, and the
     // game sees CTRL held before the key arrives.  A terminal sends the two
     // at once: the key that brings CTRL is held back until the game has

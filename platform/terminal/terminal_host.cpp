@@ -1,4 +1,4 @@
-// The host hooks on a real terminal: the session (decoder and renderer) fed
+// The terminal front end: the session (decoder and renderer) fed
 // from the tty, the monotonic clock, and the terminal given back on the way
 // out.
 #include "terminal_host.h"
@@ -9,8 +9,6 @@
 #include <memory>
 #include <string>
 
-#include "platform/host.h"
-#include "platform/machine.h"
 #include "session.h"
 #include "tty.h"
 
@@ -21,6 +19,7 @@ constexpr std::uint64_t Never = std::numeric_limits<std::uint64_t>::max();
 // waits there, it asks this often.
 constexpr std::uint64_t ConsoleShiftPollUs = 50000;
 
+pc98::Machine* machine = nullptr;
 std::unique_ptr<term::Session> session;
 std::string frame;
 
@@ -59,29 +58,42 @@ void readInput(std::uint64_t deadlineUs, bool stopAtInput) {
     }
 }
 
+// The host's screen, keyboard, clock and way out, on the terminal.
+class TerminalFrontend final : public pc98::Frontend {
+public:
+    void present() override;
+    void waitForInput(int timeoutMs) override;
+    std::uint64_t monotonicUs() override { return term::tty::monotonicUs(); }
+    void sleepUntilUs(std::uint64_t deadlineUs) override;
+    [[noreturn]] void exitProcess(int code) override;
+};
+
+TerminalFrontend theFrontend;
+
 }  // namespace
 
 namespace term {
 
-bool start() {
+pc98::Frontend* start(pc98::Machine& m) {
     if (!tty::takeOver()) {
-        return false;
+        return nullptr;
     }
+    machine = &m;
     const char* name = std::getenv("TERM");
     bool console = tty::linuxConsole() || (name != nullptr && std::string(name) == "linux");
     ColourMode colours = tty::linuxConsole() ? ColourMode::Basic : colourModeFor(name, std::getenv("COLORTERM"));
-    session = std::make_unique<Session>(machine::console(), machine::keyboard(), DecoderOptions {console}, colours);
+    session = std::make_unique<Session>(m.console, m.keyboard, DecoderOptions {console}, colours);
     session->setAmbiguousWide(tty::ambiguousWide());
     // The answers to the queries just sent are answers when they come, not keys.
     session->awaitAnswers(tty::cursorReportDue(), tty::monotonicUs());
-    return true;
+    return &theFrontend;
 }
 
 }  // namespace term
 
-namespace host {
+namespace {
 
-void present() {
+void TerminalFrontend::present() {
     if (!session || !term::tty::taken()) return;
     // The terminal has not read the last frame whole: this one is dropped,
     // the latest goes once it reads again.
@@ -100,27 +112,25 @@ void present() {
     }
 }
 
-void waitForInput(int timeoutMs) {
+void TerminalFrontend::waitForInput(int timeoutMs) {
     if (!session) return;
     session->noteKeysTaken();
     // A key held back behind CTRL may have gone into the buffer just now.
-    if (!machine::keyboard().empty()) return;
+    if (!machine->keyboard.empty()) return;
     std::uint64_t deadline = timeoutMs < 0 ? Never
                                            : term::tty::monotonicUs() + static_cast<std::uint64_t>(timeoutMs) * 1000;
     readInput(deadline, true);
 }
 
-std::uint64_t monotonicUs() { return term::tty::monotonicUs(); }
-
-void sleepUntilUs(std::uint64_t deadlineUs) {
+void TerminalFrontend::sleepUntilUs(std::uint64_t deadlineUs) {
     if (!session) return;
     session->noteKeysTaken();
     readInput(deadlineUs, false);
 }
 
-void exitProcess(int code) {
+void TerminalFrontend::exitProcess(int code) {
     term::tty::giveBack();
     std::exit(code);
 }
 
-}  // namespace host
+}  // namespace

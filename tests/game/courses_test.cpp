@@ -5,7 +5,7 @@
 #include <sstream>
 
 #include "app/game_state.h"
-#include "platform/headless/screen_dump.h"
+#include "platform/pc98/screen_dump.h"
 #include "puzzle/selection.h"
 #include "support.h"
 

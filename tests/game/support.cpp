@@ -1,8 +1,8 @@
 #include "support.h"
 
-#include "platform/beeper.h"
-#include "platform/display.h"
-#include "platform/headless/screen_dump.h"
+#include "platform/pc98/beeper.h"
+#include "platform/pc98/display.h"
+#include "platform/pc98/screen_dump.h"
 
 namespace zomotest {
 

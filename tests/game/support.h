@@ -7,7 +7,6 @@
 
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
-#include "platform/machine.h"
 #include "solver/solver.h"
 
 namespace zomotest {

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "platform/machine.h"
+#include "platform/headless/headless.h"
 #include "platform/platform.h"
 #include "puzzle/slide_rules.h"
 #include "support.h"

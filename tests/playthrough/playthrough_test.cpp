@@ -9,6 +9,7 @@
 #include "app/game_state.h"
 #include "puzzle/board.h"
 #include "support.h"
+#include "tests/support/text.h"
 
 using namespace zomotest;
 namespace keys = headless::keys;
@@ -17,12 +18,7 @@ namespace {
 
 const int fewestMoves[CourseCount] = {46, 48, 64, 80, 116};
 
-std::string fullWidth(int value) {
-    static const char* const digits[10] = {"０", "１", "２", "３", "４", "５", "６", "７", "８", "９"};
-    std::string text;
-    for (char c : std::to_string(value)) text += digits[c - '0'];
-    return text;
-}
+using gametest::fullWidth;
 
 // How the player came to the layout.
 enum class Chosen { Default, BySwitch, ByNKey };

@@ -52,7 +52,17 @@ public:
         return states[below(std::size(states))];
     }
 
-    unsigned below(std::size_t n) { return static_cast<unsigned>(random_() % n); }
+    unsigned below(std::size_t n) {
+        ++draws_;
+        return static_cast<unsigned>(random_() % n);
+    }
+
+    // Goes on from where a player that had drawn this often would be.
+    void skip(std::uint64_t draws) {
+        random_.discard(draws);
+        draws_ += draws;
+    }
+    std::uint64_t draws() const { return draws_; }
 
 private:
     headless::Key pick() {
@@ -81,6 +91,7 @@ private:
     }
 
     std::mt19937_64 random_;
+    std::uint64_t draws_ = 0;
 };
 
 struct Watch {
@@ -192,30 +203,49 @@ struct Watch {
 
 // A run keeps every tone and word it heard, so the million keys are typed
 // in ten runs of the program, the player going on from one to the next.
-TEST(RandomSession, AMillionKeysKeepTableScreenSelectionAndCountInStep) {
-    constexpr int Runs = 10;
-    constexpr long KeysPerRun = 100000;
+// Each run is a test of its own, so that they run side by side: a run takes
+// the player's random stream up where the run before it left it, at the draw
+// counted here when the ten are played one after another.
+constexpr int Runs = 10;
+constexpr long KeysPerRun = 100000;
+constexpr std::uint64_t DrawsBeforeRun[Runs] = {
+    0, 315010, 622248, 924904, 1240733, 1558596, 1861535, 2173111, 2485701, 2799738,
+};
+
+class AMillionKeys : public testing::TestWithParam<int> {};
+
+TEST_P(AMillionKeys, KeepTableScreenSelectionAndCountInStep) {
+    int n = GetParam();
     Watch watch;
-    double virtualHours = 0;
-    for (int n = 0; n < Runs && watch.fault.empty(); ++n) {
-        watch.startRun(KeysPerRun);
-        headless::Options options;
-        options.onInputWait = [&watch] { return watch.onInputWait(); };
-        options.onPresent = [&watch] { watch.onPresent(); };
-        headless::Script script;
-        script.stop();
-        headless::Result run = headless::play({}, script, options);
-        ASSERT_EQ(watch.fault, "");
-        ASSERT_EQ(run.end, headless::Result::End::Stopped) << "after key " << watch.keysTyped;
-        EXPECT_EQ(watch.keysLeft, 0);
-        virtualHours += run.elapsedUs / 3.6e9;
-    }
+    watch.player.skip(DrawsBeforeRun[n]);
+    watch.startRun(KeysPerRun);
+    headless::Options options;
+    options.onInputWait = [&watch] { return watch.onInputWait(); };
+    options.onPresent = [&watch] { watch.onPresent(); };
+    headless::Script script;
+    script.stop();
+    headless::Result run = headless::play({}, script, options);
+    ASSERT_EQ(watch.fault, "");
+    ASSERT_EQ(run.end, headless::Result::End::Stopped) << "after key " << watch.keysTyped;
+    EXPECT_EQ(watch.keysLeft, 0);
     EXPECT_GT(watch.wins, 0);
     EXPECT_GT(watch.courseChanges, 0);
     EXPECT_GT(watch.panics, 0);
+    if (n + 1 < Runs && watch.player.draws() != DrawsBeforeRun[n + 1]) {
+        // Still a hundred thousand random keys, but no longer those of the
+        // session played straight through: the table above wants updating.
+        std::printf("run %d ended at draw %llu, not %llu\n", n + 1,
+                    static_cast<unsigned long long>(watch.player.draws()),
+                    static_cast<unsigned long long>(DrawsBeforeRun[n + 1]));
+    }
     std::printf("%ld keys, %ld wins, %ld course changes, %ld keys on the panic screen, %.1f virtual hours\n",
-                watch.keysTyped, watch.wins, watch.courseChanges, watch.panics, virtualHours);
+                watch.keysTyped, watch.wins, watch.courseChanges, watch.panics, run.elapsedUs / 3.6e9);
 }
+
+INSTANTIATE_TEST_SUITE_P(RandomSession, AMillionKeys, testing::Range(0, Runs),
+                         [](const testing::TestParamInfo<int>& info) {
+                             return "Run" + std::to_string(info.param + 1);
+                         });
 
 // The checks themselves find what they look for: a game just started, then
 // one thing put wrong.
@@ -224,6 +254,9 @@ struct Corruption {
     void (*spoil)();
     const char* fault;  // part of the message expected
 };
+
+// Its name in test listings and failures.
+void PrintTo(const Corruption& c, std::ostream* os) { *os << c.name; }
 
 class InvariantChecks : public testing::TestWithParam<Corruption> {};
 

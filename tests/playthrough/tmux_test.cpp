@@ -6,85 +6,22 @@
 
 #include <unistd.h>
 
-#include <chrono>
-#include <cstdio>
-#include <fstream>
+#include <cstdlib>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "solver/cli.h"
 #include "solver/solver.h"
+#include "tests/support/tmux_game.h"
 
 namespace {
 
-std::string output(const std::string& command) {
-    std::string out;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[4096];
-        std::size_t n;
-        while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-        pclose(pipe);
-    }
-    return out;
-}
+using gametest::fullWidth;
 
 bool found(const std::string& program) {
     return std::system(("command -v " + program + " >/dev/null 2>&1").c_str()) == 0;
 }
-
-std::string shellQuoted(const std::string& word) {
-    std::string out = "'";
-    for (char c : word) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return out + "'";
-}
-
-std::string fullWidth(int value) {
-    static const char* const digits[10] = {"０", "１", "２", "３", "４", "５", "６", "７", "８", "９"};
-    std::string text;
-    for (char c : std::to_string(value)) text += digits[c - '0'];
-    return text;
-}
-
-// A tmux server of our own, with the game in its one 80 x 25 window.
-class Tmux {
-public:
-    Tmux() : tmux_("tmux -f /dev/null -L zomo-playthrough-" + std::to_string(getpid())) {}
-    ~Tmux() { std::system((tmux_ + " kill-server >/dev/null 2>&1").c_str()); }
-
-    void start(const std::string& command) {
-        std::system((tmux_ + " new-session -d -x 80 -y 25 -s play " + shellQuoted(command)).c_str());
-    }
-    // A key by tmux's name for it (F5, Up, Enter) or a character typed as it is.
-    void key(const std::string& name) {
-        bool named = name.size() > 1;
-        // A lone ; would end tmux's command.
-        std::string word = name == ";" ? "\\;" : name;
-        std::system((tmux_ + " send-keys -t play " + (named ? "" : "-l ") + shellQuoted(word)).c_str());
-    }
-    std::vector<std::string> screen() {
-        std::vector<std::string> rows;
-        std::istringstream in(output(tmux_ + " capture-pane -p -t play"));
-        for (std::string row; std::getline(in, row);) rows.push_back(row);
-        return rows;
-    }
-    std::string row(int n) {
-        std::vector<std::string> rows = screen();
-        return n <= static_cast<int>(rows.size()) ? rows[n - 1] : "";
-    }
-    // Waits (a few seconds at most) until a row holds the text.
-    bool waitFor(int n, const std::string& text) {
-        for (int i = 0; i < 500; ++i) {
-            if (row(n).find(text) != std::string::npos) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return false;
-    }
-
-private:
-    std::string tmux_;
-};
 
 // zomo-solve's key names as tmux names them.
 std::string tmuxKey(const std::string& name) {
@@ -103,32 +40,28 @@ TEST(TerminalPlaythrough, CourseOneTypedIntoTheGameInTmuxEndsOnTheWinText) {
     if (access(program.c_str(), X_OK) != 0) GTEST_SKIP() << program << " is not built";
     if (!found("tmux")) GTEST_SKIP() << "tmux is not installed";
 
-    const std::string status = testing::TempDir() + "zomo_tmux_status_" + std::to_string(getpid());
-    std::remove(status.c_str());
-    Tmux tmux;
     // The notebook layout: its keys are plain keys and F5 to F8, which every
     // terminal sends alike.  No sound device and no speech server needed.
-    tmux.start("env ZOMO_SPEECH=off SDL_AUDIODRIVER=dummy " + shellQuoted(program) + " /F5; echo $? > " + shellQuoted(status) +
-               "; sleep 60");
-    ASSERT_TRUE(tmux.waitFor(25, "テンキーかＦキーの１から５で")) << tmux.row(25);
-    tmux.key("1");
-    tmux.key("Enter");
-    ASSERT_TRUE(tmux.waitFor(25, "ＰＬＡＹ")) << tmux.row(25);
+    gametest::TmuxGame tmux(program, {{"ZOMO_SPEECH", "off"}, {"SDL_AUDIODRIVER", "dummy"}}, {"/F5"});
+    ASSERT_TRUE(tmux.waitForRow(25, "テンキーかＦキーの１から５で")) << tmux.row(25);
+    tmux.type("1");
+    tmux.type("Enter");
+    ASSERT_TRUE(tmux.waitForRow(25, "ＰＬＡＹ")) << tmux.row(25);
 
     std::vector<solver::Move> moves = solver::solveCourse(1).moves;
     std::istringstream keys(solver::cli::keysToPress(moves, 1));
     int slides = 0;
     for (std::string name; keys >> name;) {
-        tmux.key(tmuxKey(name));
+        tmux.type(tmuxKey(name));
         if (name == "↑" || name == "↓" || name == "←" || name == "→") {
             // One slide at a time, as a player waits for the tune: the key
             // buffer holds sixteen keys, no more.
             ++slides;
-            ASSERT_TRUE(tmux.waitFor(3, "移動回数" + fullWidth(slides))) << "slide " << slides << ": " << tmux.row(3);
+            ASSERT_TRUE(tmux.waitForRow(3, "移動回数" + fullWidth(slides))) << "slide " << slides << ": " << tmux.row(3);
         }
     }
     EXPECT_EQ(slides, 46);
-    ASSERT_TRUE(tmux.waitFor(25, "再挑戦 ？")) << tmux.row(25);
+    ASSERT_TRUE(tmux.waitForRow(25, "再挑戦 ？")) << tmux.row(25);
     EXPECT_NE(tmux.row(25).find(" おめでとう。 移動回数４６でチャレンジ１をクリアできました。再挑戦 ？"), std::string::npos)
         << tmux.row(25);
     EXPECT_NE(tmux.row(3).find("移動回数４６"), std::string::npos);
@@ -139,13 +72,6 @@ TEST(TerminalPlaythrough, CourseOneTypedIntoTheGameInTmuxEndsOnTheWinText) {
     for (std::size_t at = exit.find("▼"); at != std::string::npos; at = exit.find("▼", at + 1)) ++marks;
     EXPECT_EQ(marks, 8) << exit;
 
-    tmux.key("x");
-    std::string code;
-    for (int i = 0; i < 500 && code.empty(); ++i) {
-        std::ifstream in(status);
-        std::getline(in, code);
-        if (code.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    EXPECT_EQ(code, "1");
-    std::remove(status.c_str());
+    tmux.type("x");
+    EXPECT_EQ(tmux.waitForExit(), 1);
 }

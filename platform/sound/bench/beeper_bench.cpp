@@ -6,13 +6,13 @@
 
 #include <vector>
 
-#include "platform/beeper.h"
-#include "platform/sound/beeper_timeline.h"
+#include "platform/pc98/beeper.h"
+#include "platform/pc98/beeper_timeline.h"
 
 namespace {
 
 void steadyTone(benchmark::State& state) {
-    sound::SquareWave wave;
+    pc98::SquareWave wave;
     wave.set(true, pc98::beeperSoundingHz(static_cast<std::uint16_t>(state.range(0))));
     std::vector<std::int16_t> buffer(240);
     for (auto _ : state) {
@@ -27,7 +27,7 @@ BENCHMARK(steadyTone)->Arg(65535)->Arg(4915)->Arg(2457)->Arg(128);
 void sweep(benchmark::State& state) {
     std::vector<std::int16_t> buffer(240);
     std::int64_t first = 0;
-    sound::BeeperRenderer renderer;
+    pc98::BeeperRenderer renderer;
     for (auto _ : state) {
         if (renderer.idle()) {
             state.PauseTiming();

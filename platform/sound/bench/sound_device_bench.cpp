@@ -23,17 +23,28 @@
 #include <thread>
 #include <vector>
 
-#include "platform/beeper.h"
-#include "platform/host.h"
+#include "platform/pc98/beeper.h"
+#include "platform/sound/sdl_sound.h"
 #include "platform/sound/device_stats.h"
 
-namespace host {
-std::uint64_t monotonicUs() {
-    timespec t {};
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return static_cast<std::uint64_t>(t.tv_sec) * 1000000 + static_cast<std::uint64_t>(t.tv_nsec) / 1000;
-}
-}  // namespace host
+namespace {
+
+// The program's clock, as the terminal reads it.
+class MonotonicClock final : public pc98::Clock {
+public:
+    std::uint64_t monotonicUs() override {
+        timespec t {};
+        clock_gettime(CLOCK_MONOTONIC, &t);
+        return static_cast<std::uint64_t>(t.tv_sec) * 1000000 + static_cast<std::uint64_t>(t.tv_nsec) / 1000;
+    }
+};
+
+MonotonicClock theClock;
+
+std::uint64_t monotonicUs() { return theClock.monotonicUs(); }
+pc98::Speaker& speaker() { return sound::sdlSpeaker(theClock); }
+
+}  // namespace
 
 namespace {
 
@@ -53,14 +64,14 @@ public:
 private:
     std::uint64_t now() {
         if (!sounding_) {
-            at_ = std::max(at_, host::monotonicUs());
+            at_ = std::max(at_, monotonicUs());
         }
         return at_;
     }
     void change(bool sounding, unsigned hz) {
         std::uint64_t at = now();
         sounding_ = sounding;
-        host::beeperChange(sounding, pc98::beeperCounter(hz), at);
+        speaker().change(sounding, pc98::beeperCounter(hz), at);
     }
     std::uint64_t at_ = 0;
     bool sounding_ = false;
@@ -133,7 +144,7 @@ void print(const char* name, const Figures& f) {
 int main(int argc, char** argv) {
     int tunes = argc > 1 ? std::atoi(argv[1]) : 300;
     int idleSeconds = argc > 2 ? std::atoi(argv[2]) : 20;
-    host::startSound();
+    speaker().start();
     if (!sound::deviceStats().open) {
         std::puts("no sound device could be opened");
         return 1;
@@ -175,5 +186,5 @@ int main(int argc, char** argv) {
     std::printf("idle, device open: %.4f s CPU per minute (%.3f %% of one core), %llu callbacks in %d s\n",
                 used * 60.0 / idleSeconds, used / idleSeconds * 100.0,
                 static_cast<unsigned long long>(sound::deviceStats().callbacks - callbacks), idleSeconds);
-    host::beeperDrain();
+    speaker().drain();
 }

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -17,18 +18,29 @@
 #include <thread>
 #include <vector>
 
-#include "audio_measure.h"
-#include "platform/beeper.h"
-#include "platform/host.h"
+#include "platform/pc98/tests/audio_measure.h"
+#include "platform/pc98/beeper.h"
+#include "platform/sound/sdl_sound.h"
 #include "platform/sound/device_stats.h"
 
-namespace host {
-std::uint64_t monotonicUs() {
-    timespec t {};
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return static_cast<std::uint64_t>(t.tv_sec) * 1000000 + t.tv_nsec / 1000;
-}
-}  // namespace host
+namespace {
+
+// The program's clock, as the terminal reads it.
+class MonotonicClock final : public pc98::Clock {
+public:
+    std::uint64_t monotonicUs() override {
+        timespec t {};
+        clock_gettime(CLOCK_MONOTONIC, &t);
+        return static_cast<std::uint64_t>(t.tv_sec) * 1000000 + t.tv_nsec / 1000;
+    }
+};
+
+MonotonicClock theClock;
+
+std::uint64_t monotonicUs() { return theClock.monotonicUs(); }
+pc98::Speaker& speaker() { return sound::sdlSpeaker(theClock); }
+
+}  // namespace
 
 namespace {
 
@@ -44,13 +56,13 @@ public:
     void play(const std::vector<Step>& steps, int repeats = 1) {
         for (int r = 0; r < repeats; ++r) {
             for (const Step& s : steps) {
-                host::beeperChange(true, pc98::beeperCounter(s.hz), now());
+                speaker().change(true, pc98::beeperCounter(s.hz), now());
                 sounding_ = true;
                 delay(s.ms);
             }
         }
-        host::beeperChange(true, pc98::beeperCounter(2000), now());
-        host::beeperChange(false, pc98::beeperCounter(2000), now());
+        speaker().change(true, pc98::beeperCounter(2000), now());
+        speaker().change(false, pc98::beeperCounter(2000), now());
         sounding_ = false;
     }
 
@@ -59,7 +71,7 @@ public:
 private:
     std::uint64_t now() {
         if (!sounding_) {
-            timeline_ = std::max(timeline_, host::monotonicUs());
+            timeline_ = std::max(timeline_, monotonicUs());
         }
         return timeline_;
     }
@@ -115,7 +127,7 @@ TEST(SdlSound, DiskDriverRecordsEveryTuneToTheSample) {
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", path.c_str(), 1);
     StderrCapture stderrText;
-    host::startSound();
+    speaker().start();
     TunePlayer player;
     player.pause(100);
     player.play({{750, 2}, {1000, 2}}, 40);  // the error alarm
@@ -125,7 +137,7 @@ TEST(SdlSound, DiskDriverRecordsEveryTuneToTheSample) {
     player.play(sweep());                     // the quit dialog's sweep
     player.pause(50);
     player.play({{712, 80}, {950, 80}, {1425, 80}, {1900, 80}});  // farewell, then drain at once
-    host::beeperDrain();
+    speaker().drain();
     EXPECT_EQ(stderrText.finish(), "");
     unsetenv("SDL_AUDIODRIVER");
     unsetenv("SDL_DISKAUDIOFILE");
@@ -159,10 +171,10 @@ TEST(SdlSound, WithoutADeviceNothingIsSaid) {
             setenv("AUDIODEV", c.device, 1);
         }
         StderrCapture stderrText;
-        host::startSound();
+        speaker().start();
         TunePlayer player;
         player.play({{6000, 10}});
-        host::beeperDrain();
+        speaker().drain();
         EXPECT_EQ(stderrText.finish(), "") << c.driver;
         unsetenv("SDL_AUDIODRIVER");
         unsetenv("AUDIODEV");
@@ -172,7 +184,7 @@ TEST(SdlSound, WithoutADeviceNothingIsSaid) {
 // While the beeper is silent the audio thread sleeps; the next tune wakes it.
 TEST(SdlSound, TheAudioThreadSleepsWhileTheBeeperIsSilent) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    host::startSound();
+    speaker().start();
     auto sleepsSoon = [] {
         for (int i = 0; i < 500 && !sound::deviceStats().sleeping; ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -190,7 +202,7 @@ TEST(SdlSound, TheAudioThreadSleepsWhileTheBeeperIsSilent) {
     sound::DeviceStats stats = sound::deviceStats();
     EXPECT_GT(stats.callbacks, asleep + 260 / 5) << "woken for the whole tune";
     EXPECT_EQ(stats.startLagSamples.size(), 2u) << "two tunes started";
-    host::beeperDrain();
+    speaker().drain();
     unsetenv("SDL_AUDIODRIVER");
 }
 
@@ -225,12 +237,12 @@ TEST(SdlSound, ADeviceThatNeverOpensHoldsTheGameAMomentAtMost) {
             for (const auto& [name, value] : c.environment) {
                 setenv(name.c_str(), value.c_str(), 1);
             }
-            std::uint64_t start = host::monotonicUs();
-            host::startSound();
+            std::uint64_t start = monotonicUs();
+            speaker().start();
             TunePlayer player;
             player.play({{6000, 10}});
-            host::beeperDrain();
-            std::uint64_t took = host::monotonicUs() - start;
+            speaker().drain();
+            std::uint64_t took = monotonicUs() - start;
             _exit(took < 3000000 ? 0 : 1);
         }
         int status = 0;
@@ -251,12 +263,28 @@ TEST(SdlSound, ADeviceThatNeverOpensHoldsTheGameAMomentAtMost) {
     rmdir(dir.c_str());
 }
 
+// With nothing scheduled, drain renders its tail of silence, closes the
+// device and returns within its own deadline (the tail and the grace after
+// the call); on the closed device a second drain returns too.
 TEST(SdlSound, DrainWithNothingScheduledReturns) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    host::startSound();
-    host::beeperDrain();
-    host::beeperDrain();  // after the device has closed
+    speaker().start();
+    for (int i = 0; i < 500 && !sound::deviceStats().open; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_TRUE(sound::deviceStats().open);
+    std::uint64_t start = monotonicUs();
+    speaker().drain();
+    std::uint64_t firstUs = monotonicUs() - start;
+    EXPECT_FALSE(sound::deviceStats().open) << "the drain closes the device";
+    start = monotonicUs();
+    speaker().drain();  // after the device has closed
+    std::uint64_t secondUs = monotonicUs() - start;
+    EXPECT_FALSE(sound::deviceStats().open);
     unsetenv("SDL_AUDIODRIVER");
+    // Far above the 0.6 s a drain may take, far below a wait for ever.
+    EXPECT_LT(firstUs, 3000000u);
+    EXPECT_LT(secondUs, 3000000u);
 }
 
 }  // namespace

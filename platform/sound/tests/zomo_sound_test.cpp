@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "audio_measure.h"
-#include "platform/beeper.h"
-#include "tmux_game.h"
+#include "platform/pc98/tests/audio_measure.h"
+#include "platform/pc98/beeper.h"
+#include "tests/support/tmux_game.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/display.h"
+#include "platform/pc98/display.h"
 #include "platform/sjis_literal.h"
 #include "private_speech_server.h"
 

@@ -12,7 +12,7 @@
 #include <dirent.h>
 
 #include "fake_speech_server.h"
-#include "platform/sound/tests/tmux_game.h"
+#include "tests/support/tmux_game.h"
 #include "private_speech_server.h"
 
 namespace {

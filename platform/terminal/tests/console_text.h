@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "platform/text_console.h"
+#include "platform/pc98/text_console.h"
 
 inline void writeTextAt(pc98::TextConsole& console, int column, int row, const char* sjis, int gameColour = 7,
                         bool reverse = false) {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/keyboard.h"
+#include "platform/pc98/keyboard.h"
 
 namespace {
 
@@ -55,6 +55,9 @@ struct Case {
     std::vector<Step> steps;
     std::vector<InputEvent> expected;
 };
+
+// Its name in test listings and failures.
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 // One feed at time 0, as most terminals send a key: in one read.
 Case typed(const char* name, Mode mode, std::string bytes, std::vector<InputEvent> expected) {

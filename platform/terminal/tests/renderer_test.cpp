@@ -11,7 +11,7 @@
 
 #include "platform/sjis_literal.h"
 #include "console_text.h"
-#include "platform/text_console.h"
+#include "platform/pc98/text_console.h"
 #include "vterm_screen.h"
 
 namespace {
@@ -95,6 +95,21 @@ TEST_P(RendererModes, ChangesFrameAfterFrame) {
     EXPECT_EQ(rig.screen.scrolledLines(), 0);
 }
 
+}  // namespace
+
+namespace term {
+// The mode's name in test listings and failures.
+[[maybe_unused]] static void PrintTo(ColourMode mode, std::ostream* os) {
+    switch (mode) {
+    case ColourMode::TrueColour: *os << "TrueColour"; return;
+    case ColourMode::Palette256: *os << "Palette256"; return;
+    case ColourMode::Basic: *os << "Basic"; return;
+    }
+}
+}  // namespace term
+
+namespace {
+
 INSTANTIATE_TEST_SUITE_P(Colours, RendererModes,
                          ::testing::Values(ColourMode::TrueColour, ColourMode::Palette256, ColourMode::Basic),
                          [](const ::testing::TestParamInfo<ColourMode>& info) {
@@ -114,6 +129,9 @@ struct Overwrite {
     int column;
     const char* second;
 };
+
+// Its name in test listings and failures.
+void PrintTo(const Overwrite& c, std::ostream* os) { *os << c.name; }
 
 class WideOverwrites : public ::testing::TestWithParam<Overwrite> {};
 

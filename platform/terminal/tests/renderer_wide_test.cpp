@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/display.h"
+#include "platform/pc98/display.h"
 #include "platform/sjis_literal.h"
 #include "console_text.h"
-#include "platform/text_console.h"
+#include "platform/pc98/text_console.h"
 #include "renderer.h"
 
 namespace {

@@ -6,10 +6,10 @@
 #include <cstdio>
 #include <memory>
 
-#include "platform/beeper.h"
-#include "platform/host.h"
-#include "platform/machine.h"
+#include "platform/pc98/beeper.h"
+#include "platform/pc98/machine.h"
 #include "platform/platform.h"
+#include "platform/services.h"
 #include "session.h"
 #include "vterm_screen.h"
 
@@ -79,6 +79,28 @@ struct Run {
 
 Run* run = nullptr;
 
+// The host of the machine: the script, the virtual clock and libvterm.
+class ScriptedHost final : public pc98::Frontend, public pc98::Speaker, public pc98::SpeechDriver {
+public:
+    void present() override;
+    void waitForInput(int timeoutMs) override;
+    std::uint64_t monotonicUs() override { return run->nowUs; }
+    void sleepUntilUs(std::uint64_t deadlineUs) override;
+    [[noreturn]] void exitProcess(int code) override;
+
+    void start() override {}
+    void change(bool sounding, std::uint16_t counter, std::uint64_t) override {
+        if (sounding) run->tones.push_back(counter);
+    }
+    void drain() override {}
+
+    bool available() override { return false; }
+    void say(const char*) override {}
+};
+
+ScriptedHost theHost;
+pc98::Machine theMachine;
+
 [[noreturn]] void finish(int code) {
     if (run->problem.empty()) {
         for (const std::string& text : run->options.mustSend) {
@@ -136,10 +158,12 @@ void play(const std::vector<std::string>& arguments, const std::vector<Step>& st
     run->options = options;
     run->columns = options.columns;
     run->rows = options.rows;
-    machine::reset();
+    theMachine.reset();
+    theMachine.host = pc98::Host {&theHost, &theHost, &theHost};
+    services::attach(theMachine);
     term::DecoderOptions decoding;
     decoding.linuxConsole = options.linuxConsole;
-    run->session = std::make_unique<term::Session>(machine::console(), machine::keyboard(), decoding, options.colours);
+    run->session = std::make_unique<term::Session>(theMachine.console, theMachine.keyboard, decoding, options.colours);
     run->screen = std::make_unique<vtest::Screen>(options.rows, options.columns);
 
     std::vector<std::string> words {"zomo"};
@@ -152,11 +176,11 @@ void play(const std::vector<std::string>& arguments, const std::vector<Step>& st
 
 }  // namespace scripted
 
-namespace host {
+namespace scripted {
 
-using scripted::run;
+namespace {
 
-void present() {
+void ScriptedHost::present() {
     std::string out;
     run->session->frame(run->columns, run->rows, false, out);
     if (out.empty()) return;
@@ -170,13 +194,13 @@ void present() {
         (void)written;
     }
     if (!run->problem.empty()) return;
-    std::string erase = scripted::eraseIn(out);
+    std::string erase = eraseIn(out);
     if (!erase.empty()) {
         run->problem = "frame " + std::to_string(run->frames) + " erases with ESC" + erase;
         return;
     }
     if (run->columns >= 80 && run->rows >= 24) {
-        std::string report = vtest::compare(*run->screen, machine::console(), run->options.colours);
+        std::string report = vtest::compare(*run->screen, theMachine.console, run->options.colours);
         if (!report.empty()) {
             run->problem = "frame " + std::to_string(run->frames) + " differs:\n" + report;
         } else if (!vtest::outsideIsBlank(*run->screen)) {
@@ -188,32 +212,32 @@ void present() {
     }
 }
 
-void waitForInput(int timeoutMs) {
+void ScriptedHost::waitForInput(int timeoutMs) {
     run->session->noteKeysTaken();
-    if (!machine::keyboard().empty()) return;
+    if (!theMachine.keyboard.empty()) return;
     std::uint64_t limit = timeoutMs < 0 ? UINT64_MAX : run->nowUs + static_cast<std::uint64_t>(timeoutMs) * 1000;
     for (;;) {
         if (run->next >= run->steps.size()) {
             // Nothing left to type: the last keys were read or a lone ESC is
             // still waiting for its timeout.
             if (run->session->nextDeadlineUs() <= limit && run->session->nextDeadlineUs() != UINT64_MAX) {
-                scripted::passTime(run->session->nextDeadlineUs());
+                passTime(run->session->nextDeadlineUs());
                 return;
             }
             run->problem = "the script ran out while the game waited for a key";
-            scripted::finish(scripted::ScriptRanOut);
+            finish(ScriptRanOut);
         }
-        const scripted::Step& step = run->steps[run->next];
+        const Step& step = run->steps[run->next];
         if (!run->stepWaiting) {
             run->stepWaiting = true;
             run->stepStartUs = run->nowUs;
         }
         std::uint64_t due = run->stepStartUs + step.idleMs * 1000;
         if (due > limit) {
-            scripted::passTime(limit);
+            passTime(limit);
             return;
         }
-        scripted::passTime(due);
+        passTime(due);
         run->stepWaiting = false;
         ++run->next;
         if (step.heardHz > 0) {
@@ -251,21 +275,13 @@ void waitForInput(int timeoutMs) {
     }
 }
 
-std::uint64_t monotonicUs() { return run->nowUs; }
-
-void sleepUntilUs(std::uint64_t deadlineUs) {
+void ScriptedHost::sleepUntilUs(std::uint64_t deadlineUs) {
     run->session->noteKeysTaken();
-    scripted::passTime(deadlineUs);
+    passTime(deadlineUs);
 }
 
-void exitProcess(int code) { scripted::finish(code); }
+void ScriptedHost::exitProcess(int code) { finish(code); }
 
-void startSound() {}
-void beeperChange(bool sounding, std::uint16_t counter, std::uint64_t) {
-    if (sounding) run->tones.push_back(counter);
-}
-void beeperDrain() {}
-bool speechAvailable() { return false; }
-void speechSay(const char*) {}
+}  // namespace
 
-}  // namespace host
+}  // namespace scripted

@@ -75,6 +75,9 @@ struct WinCase {
     ColourMode colours;
 };
 
+// Its name in test listings and failures.
+void PrintTo(const WinCase& c, std::ostream* os) { *os << c.name; }
+
 class WholeCourse : public ::testing::TestWithParam<WinCase> {};
 
 // The course played to its win from the command line, the replay declined:

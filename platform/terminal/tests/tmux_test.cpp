@@ -24,6 +24,8 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/text.h"
+
 #ifndef ZOMO_PROGRAM
 #error "ZOMO_PROGRAM: the path of build/zomo"
 #endif
@@ -190,12 +192,7 @@ const char* const SelectionPrompt = "チャレンジコースを選ぶ";
 const char* const PlayNote = "ＰＬＡＹ";
 const char* const QuitQuestion = "終了してもよろしいですか";
 
-std::string fullWidth(int n) {
-    static const char* const digits[10] = {"０", "１", "２", "３", "４", "５", "６", "７", "８", "９"};
-    std::string s;
-    for (char c : std::to_string(n)) s += digits[c - '0'];
-    return s;
-}
+using gametest::fullWidth;
 
 // Cells of the first 80 columns and 25 rows that show the terminal's
 // default background, read from capture-pane -e -N (the changes of SGR

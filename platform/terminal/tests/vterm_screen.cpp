@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "platform/display.h"
+#include "platform/pc98/display.h"
 
 namespace vtest {
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/text_console.h"
+#include "platform/pc98/text_console.h"
 #include "renderer.h"
 
 namespace vtest {

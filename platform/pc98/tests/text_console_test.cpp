@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/headless/screen_dump.h"
+#include "platform/pc98/screen_dump.h"
 #include "platform/sjis_literal.h"
-#include "platform/text_console.h"
+#include "platform/pc98/text_console.h"
 
 namespace {
 
@@ -67,6 +67,9 @@ struct CursorCase {
     const char* bytes;  // console write
     int column, row;
 };
+
+// Its name in test listings and failures.
+void PrintTo(const CursorCase& c, std::ostream* os) { *os << c.name; }
 
 class CursorMove : public testing::TestWithParam<CursorCase> {};
 
@@ -139,6 +142,9 @@ struct EraseCase {
     int column, row;
 };
 
+// Its name in test listings and failures.
+void PrintTo(const EraseCase& c, std::ostream* os) { *os << c.name; }
+
 class Erase : public testing::TestWithParam<EraseCase> {};
 
 TEST_P(Erase, BlanksTheRightCells) {
@@ -186,6 +192,9 @@ struct SgrCase {
     const char* bytes;
     std::uint8_t attribute;
 };
+
+// Its name in test listings and failures.
+void PrintTo(const SgrCase& c, std::ostream* os) { *os << testing::PrintToString(std::string(c.bytes)) << " gives attribute " << static_cast<int>(c.attribute); }
 
 class ConsoleAttribute : public testing::TestWithParam<SgrCase> {};
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <numbers>
 
-namespace sound {
+namespace pc98 {
 
 namespace {
 
@@ -93,4 +93,4 @@ void SquareWave::render(std::int16_t* out, int count) {
     }
 }
 
-}  // namespace sound
+}  // namespace pc98

@@ -16,7 +16,7 @@
 
 #include <cstdint>
 
-namespace sound {
+namespace pc98 {
 
 inline constexpr int SampleRate = 48000;
 
@@ -54,4 +54,4 @@ private:
     int harmonics_ = 0;
 };
 
-}  // namespace sound
+}  // namespace pc98

@@ -17,7 +17,7 @@
 
 #include <string>
 
-#include "platform/text_console.h"
+#include "platform/pc98/text_console.h"
 
 namespace pc98 {
 

@@ -19,7 +19,7 @@
 
 #include "square_wave.h"
 
-namespace sound {
+namespace pc98 {
 
 // The sample of a moment of the monotonic clock (microseconds):
 // floor(us * 48000 / 1,000,000), without overflow.
@@ -164,4 +164,4 @@ private:
     std::uint64_t lateStarts_ = 0;
 };
 
-}  // namespace sound
+}  // namespace pc98

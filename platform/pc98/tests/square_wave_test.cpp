@@ -1,4 +1,4 @@
-#include "platform/sound/square_wave.h"
+#include "platform/pc98/square_wave.h"
 
 #include <gtest/gtest.h>
 
@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "audio_measure.h"
-#include "platform/beeper.h"
-#include "platform/sound/volume.h"
+#include "platform/pc98/beeper.h"
+#include "platform/pc98/volume.h"
 
 namespace {
 
 std::vector<std::int16_t> steadyTone(std::uint16_t counter, int samples) {
-    sound::SquareWave wave;
+    pc98::SquareWave wave;
     wave.set(true, pc98::beeperSoundingHz(counter));
     std::vector<std::int16_t> out(samples);
     wave.render(out.data(), samples);
@@ -27,6 +27,9 @@ struct ToneCase {
     std::uint16_t counter;
     double soundingHz;
 };
+
+// Its name in test listings and failures.
+void PrintTo(const ToneCase& c, std::ostream* os) { *os << c.askedHz << " Hz asked: counter " << c.counter << ", " << c.soundingHz << " Hz sounding"; }
 
 class ToneFrequency : public testing::TestWithParam<ToneCase> {};
 
@@ -105,7 +108,7 @@ TEST(SquareWave, ToneAboveHearingIsSilent) {
         EXPECT_TRUE(std::all_of(s.begin(), s.end(), [](std::int16_t v) { return v == 0; }))
             << "counter " << counter;
     }
-    EXPECT_EQ(sound::SquareWave::harmonicCount(pc98::beeperSoundingHz(123)), 1);  // 19,980 Hz
+    EXPECT_EQ(pc98::SquareWave::harmonicCount(pc98::beeperSoundingHz(123)), 1);  // 19,980 Hz
 }
 
 TEST(SquareWave, ANoteStartsAtTheStartOfACycleOnItsFirstSample) {
@@ -116,7 +119,7 @@ TEST(SquareWave, ANoteStartsAtTheStartOfACycleOnItsFirstSample) {
 }
 
 TEST(SquareWave, SilenceIsExactZeros) {
-    sound::SquareWave wave;
+    pc98::SquareWave wave;
     std::vector<std::int16_t> s(480, 7);
     wave.render(s.data(), 480);
     EXPECT_TRUE(std::all_of(s.begin(), s.end(), [](std::int16_t v) { return v == 0; }));
@@ -135,11 +138,14 @@ struct JoinCase {
     int samplesBefore;  // chosen so the join falls inside a half-cycle
 };
 
+// Its name in test listings and failures.
+void PrintTo(const JoinCase& c, std::ostream* os) { *os << "counter " << c.from << " to " << c.to << " after " << c.samplesBefore << " samples"; }
+
 class PitchJoin : public testing::TestWithParam<JoinCase> {};
 
 TEST_P(PitchJoin, HalfCyclesAroundTheJoinKeepTheirLengths) {
     const JoinCase& c = GetParam();
-    sound::SquareWave wave;
+    pc98::SquareWave wave;
     std::vector<std::int16_t> s(c.samplesBefore + 960);
     wave.set(true, pc98::beeperSoundingHz(c.from));
     wave.render(s.data(), c.samplesBefore);
@@ -193,7 +199,7 @@ TEST(BeeperVolume, TheSettingScalesTheLevel) {
         {"250", -20.0 + 6.0206}, {"0", -INFINITY}, {"-3", -20.0}, {"loud", -20.0}, {"40%", -20.0},
     };
     for (const Case& c : cases) {
-        double level = sound::beeperLevel(c.setting);
+        double level = pc98::beeperLevel(c.setting);
         double dbfs = level == 0.0 ? -INFINITY : 20.0 * std::log10(level / 32768.0);
         if (std::isinf(c.dbfs)) {
             EXPECT_EQ(level, 0.0) << (c.setting ? c.setting : "(none)");
@@ -202,7 +208,7 @@ TEST(BeeperVolume, TheSettingScalesTheLevel) {
         }
     }
     // Silent means silent: a volume of 0 renders zeros.
-    sound::SquareWave silent(sound::beeperLevel("0"));
+    pc98::SquareWave silent(pc98::beeperLevel("0"));
     silent.set(true, 1000.24);
     std::vector<std::int16_t> out(480, 1);
     silent.render(out.data(), 480);

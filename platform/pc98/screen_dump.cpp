@@ -1,8 +1,8 @@
 // Plain-text pictures of the PC-98 text screen.  See screen_dump.h.
 
-#include "platform/headless/screen_dump.h"
+#include "platform/pc98/screen_dump.h"
 
-#include "platform/display.h"
+#include "platform/pc98/display.h"
 
 namespace pc98 {
 

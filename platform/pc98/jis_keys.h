@@ -1,11 +1,11 @@
-// The PC-98 JIS keyboard as seen from the characters a terminal delivers:
+// The PC-98 JIS keyboard as seen from the characters a front end delivers:
 // which main key types a character (and whether SHIFT is down for it), and
 // what each main key types in kana mode.
 #pragma once
 
 #include <cstdint>
 
-namespace term {
+namespace pc98 {
 
 struct JisKey {
     std::uint8_t scan = 0;
@@ -25,4 +25,4 @@ std::uint8_t kanaOf(std::uint8_t scan, bool shifted);
 // mode, with SHIFT where the kana needs it.
 JisKey jisKeyOfKana(std::uint8_t kana);
 
-}  // namespace term
+}  // namespace pc98

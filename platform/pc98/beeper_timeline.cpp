@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "platform/beeper.h"
+#include "platform/pc98/beeper.h"
 
-namespace sound {
+namespace pc98 {
 
 void BeeperTimeline::add(const BeeperEvent& event) {
     if (count_ == Capacity) {
@@ -137,4 +137,4 @@ void Playhead::endTune() {
     lead_ = std::clamp(lead_, BaseLeadSamples, MaxLeadSamples);
 }
 
-}  // namespace sound
+}  // namespace pc98

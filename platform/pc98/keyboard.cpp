@@ -1,7 +1,7 @@
 // The PC-98 keyboard buffer, key state and function-key table.  See
 // keyboard.h.
 
-#include "platform/keyboard.h"
+#include "platform/pc98/keyboard.h"
 
 #include <algorithm>
 
@@ -61,6 +61,7 @@ std::uint16_t Keyboard::takeEntry() {
     const std::uint16_t entry = entries_[head_];
     head_ = (head_ + 1) % KeyBufferEntries;
     --count_;
+    ++taken_;
     return entry;
 }
 
@@ -72,6 +73,7 @@ int Keyboard::take() {
 }
 
 void Keyboard::flush() {
+    taken_ += static_cast<std::uint64_t>(count_);
     head_ = 0;
     count_ = 0;
 }

@@ -1,6 +1,6 @@
 // How PC-98 text cells look on a Unicode display.  See display.h.
 
-#include "platform/display.h"
+#include "platform/pc98/display.h"
 
 #include <algorithm>
 #include <array>

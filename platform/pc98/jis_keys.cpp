@@ -1,6 +1,6 @@
 #include "jis_keys.h"
 
-namespace term {
+namespace pc98 {
 
 namespace {
 
@@ -78,4 +78,4 @@ JisKey jisKeyOfKana(std::uint8_t kana) {
     return {};
 }
 
-}  // namespace term
+}  // namespace pc98

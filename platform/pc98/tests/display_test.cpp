@@ -6,10 +6,10 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/display.h"
-#include "platform/headless/screen_dump.h"
+#include "platform/pc98/display.h"
+#include "platform/pc98/screen_dump.h"
 #include "platform/sjis_literal.h"
-#include "platform/text_console.h"
+#include "platform/pc98/text_console.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/sound/beeper_timeline.h"
+#include "platform/pc98/beeper_timeline.h"
 
 #include <gtest/gtest.h>
 
@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "audio_measure.h"
-#include "platform/beeper.h"
+#include "platform/pc98/beeper.h"
 
 namespace {
 
-using sound::BeeperEvent;
-using sound::sampleAt;
+using pc98::BeeperEvent;
+using pc98::sampleAt;
 
 TEST(SampleAt, MillisecondsAreWhole48SampleSteps) {
     struct Case {
@@ -75,12 +75,12 @@ void PrintTo(const Stretch& s, std::ostream* os) {
 
 // Walks the timeline over [first, first + total) in device-sized pieces and
 // joins neighbouring pieces with the same state.
-std::vector<Stretch> runsOf(sound::BeeperTimeline& timeline, std::int64_t first, std::int64_t total) {
+std::vector<Stretch> runsOf(pc98::BeeperTimeline& timeline, std::int64_t first, std::int64_t total) {
     std::vector<Stretch> runs;
     std::int64_t at = first;
     while (at < first + total) {
         int limit = static_cast<int>(std::min<std::int64_t>(480 - (at - first) % 480, first + total - at));
-        sound::BeeperRun run = timeline.take(at, limit);
+        pc98::BeeperRun run = timeline.take(at, limit);
         bool same = !runs.empty() && runs.back().sounding == run.sounding &&
                     (!run.sounding || runs.back().counter == run.counter) && !run.restarted;
         if (same) {
@@ -100,11 +100,14 @@ struct TuneCase {
     std::uint64_t startUs;
 };
 
+// Its name in test listings and failures.
+void PrintTo(const TuneCase& c, std::ostream* os) { *os << c.name; }
+
 class TuneRuns : public testing::TestWithParam<TuneCase> {};
 
 TEST_P(TuneRuns, EveryStepLastsItsDelayToTheSample) {
     const TuneCase& c = GetParam();
-    sound::BeeperTimeline timeline;
+    pc98::BeeperTimeline timeline;
     for (const BeeperEvent& e : tuneEvents(c.startUs, c.steps, c.repeats)) {
         timeline.add(e);
     }
@@ -141,11 +144,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(BeeperTimeline, ChangesAlreadyPastTakeEffectAtOnceInOrder) {
     // A change that arrives after its sample was rendered is not lost, and
     // those after it keep their own samples.
-    sound::BeeperTimeline timeline;
+    pc98::BeeperTimeline timeline;
     timeline.add({100, true, 2457});
     timeline.add({150, true, 3276});
     timeline.add({300, false, 3276});
-    sound::BeeperRun run = timeline.take(200, 480);
+    pc98::BeeperRun run = timeline.take(200, 480);
     EXPECT_TRUE(run.sounding);
     EXPECT_EQ(run.counter, 3276);
     EXPECT_EQ(run.length, 100);
@@ -156,24 +159,24 @@ TEST(BeeperTimeline, ChangesAlreadyPastTakeEffectAtOnceInOrder) {
 }
 
 TEST(BeeperTimeline, OffAndOnAtOneSampleRestartsTheTone) {
-    sound::BeeperTimeline timeline;
+    pc98::BeeperTimeline timeline;
     timeline.add({0, true, 2457});
     timeline.add({96, false, 1228});
     timeline.add({96, true, 2457});
     EXPECT_FALSE(timeline.take(0, 96).restarted);
-    sound::BeeperRun run = timeline.take(96, 96);
+    pc98::BeeperRun run = timeline.take(96, 96);
     EXPECT_TRUE(run.sounding);
     EXPECT_TRUE(run.restarted);
 }
 
 TEST(BeeperTimeline, AFullQueueKeepsTheNewestState) {
-    sound::BeeperTimeline timeline;
-    const int changes = sound::BeeperTimeline::Capacity + 100;
+    pc98::BeeperTimeline timeline;
+    const int changes = pc98::BeeperTimeline::Capacity + 100;
     for (int i = 0; i < changes; ++i) {
         timeline.add({1000 + i, i % 2 == 0, static_cast<std::uint16_t>(1000 + i)});
     }
     timeline.add({1000 + changes, false, 5});
-    sound::BeeperRun run = timeline.take(1000 + changes, 480);
+    pc98::BeeperRun run = timeline.take(1000 + changes, 480);
     EXPECT_FALSE(run.sounding);
     EXPECT_EQ(timeline.applied(), static_cast<std::uint64_t>(changes + 1));
     EXPECT_TRUE(timeline.empty());
@@ -197,7 +200,7 @@ TEST(BeeperRenderer, TunesSoundForExactlyTheirLength) {
     };
     for (const Case& c : cases) {
         for (int buffer : {480, 512, 17}) {
-            sound::BeeperRenderer renderer;
+            pc98::BeeperRenderer renderer;
             for (const BeeperEvent& e : tuneEvents(c.startUs, c.steps, c.repeats)) {
                 renderer.add(e);
             }
@@ -237,10 +240,13 @@ struct PlayheadCase {
     std::vector<Callback> callbacks;
 };
 
+// Its name in test listings and failures.
+void PrintTo(const PlayheadCase& c, std::ostream* os) { *os << c.name; }
+
 class PlayheadCases : public testing::TestWithParam<PlayheadCase> {};
 
 TEST_P(PlayheadCases, PlacesEachCallback) {
-    sound::Playhead playhead;
+    pc98::Playhead playhead;
     for (const Callback& c : GetParam().callbacks) {
         std::vector<BeeperEvent> events;
         for (std::int64_t at : c.arrived) {
@@ -251,10 +257,10 @@ TEST_P(PlayheadCases, PlacesEachCallback) {
     }
 }
 
-constexpr std::int64_t L = sound::Playhead::BaseLeadSamples;
+constexpr std::int64_t L = pc98::Playhead::BaseLeadSamples;
 // How much further back than a late change's sample the playhead goes.
-constexpr std::int64_t W = 240 + sound::Playhead::SafetySamples;
-constexpr std::int64_t None = sound::Playhead::NoChange;
+constexpr std::int64_t W = 240 + pc98::Playhead::SafetySamples;
+constexpr std::int64_t None = pc98::Playhead::NoChange;
 
 INSTANTIATE_TEST_SUITE_P(
     Clock, PlayheadCases,
@@ -309,8 +315,8 @@ struct Played {
 };
 
 Played play(const std::vector<Arrival>& arrivals, std::int64_t from, std::int64_t to,
-            sound::Playhead& playhead) {
-    sound::BeeperTimeline timeline;
+            pc98::Playhead& playhead) {
+    pc98::BeeperTimeline timeline;
     Played played;
     std::size_t next = 0;
     std::int64_t jitter[] = {0, 37, -51, 12, 90, -3};
@@ -325,7 +331,7 @@ Played play(const std::vector<Arrival>& arrivals, std::int64_t from, std::int64_
         }
         std::int64_t first = playhead.next(now, !timeline.sounding(), timeline.firstSample(), incoming, 240);
         for (std::int64_t at = first; at < first + 240;) {
-            sound::BeeperRun run = timeline.take(at, static_cast<int>(first + 240 - at));
+            pc98::BeeperRun run = timeline.take(at, static_cast<int>(first + 240 - at));
             Stretch s {run.sounding, run.sounding ? run.counter : std::uint16_t {0}, run.length};
             if (!played.runs.empty() && played.runs.back().sounding == s.sounding &&
                 played.runs.back().counter == s.counter && !run.restarted) {
@@ -388,7 +394,7 @@ TEST(PlayheadLateChanges, ATuneOnTimeOrLateAsAWholeKeepsEveryNote) {
     } cases[] = {{"on time", 10, 0}, {"a little late", 200, -1}, {"30 ms late", 30 * 48, 1},
                  {"200 ms late", 200 * 48, 1}};
     for (const Case& c : cases) {
-        sound::Playhead playhead;
+        pc98::Playhead playhead;
         std::vector<BeeperEvent> events = tuneEvents(1000000, farewell);
         Played played = play(arriving(events, {c.late}), sampleAt(1000000) - 4800,
                              sampleAt(1000000) + 48000, playhead);
@@ -412,7 +418,7 @@ TEST(PlayheadLateChanges, OneLateChangeLengthensOneNoteAndWidensTheLeadForTheNex
         std::vector<Arrival> tune = arriving(events, {5, late, 5});
         arrivals.insert(arrivals.end(), tune.begin(), tune.end());
     }
-    sound::Playhead playhead;
+    pc98::Playhead playhead;
     Played played = play(arrivals, sampleAt(900000), sampleAt(3000000), playhead);
     std::vector<std::vector<Stretch>> tunes = tunesPlayed(played);
     ASSERT_EQ(tunes.size(), 2u);
@@ -428,7 +434,7 @@ TEST(PlayheadLateChanges, OneLateChangeLengthensOneNoteAndWidensTheLeadForTheNex
 }
 
 TEST(PlayheadLateChanges, TheLeadNarrowsAgainSlowlyOnceTunesComeOnTime) {
-    sound::Playhead playhead;
+    pc98::Playhead playhead;
     // The change to the second note comes 100 ms late: the game woke late.
     std::vector<Arrival> late = arriving(tuneEvents(1000000, confirm), {5, 100 * 48, 5});
     play(late, sampleAt(900000), sampleAt(2000000), playhead);

@@ -1,7 +1,7 @@
 // The beeper's volume setting (ZOMO_VOLUME), 0 to 100.
 #pragma once
 
-namespace sound {
+namespace pc98 {
 
 inline constexpr int DefaultVolume = 50;
 
@@ -11,4 +11,4 @@ inline constexpr int DefaultVolume = 50;
 // silent and more than 100 counts as 100.
 double beeperLevel(const char* setting);
 
-}  // namespace sound
+}  // namespace pc98

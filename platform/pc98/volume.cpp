@@ -5,7 +5,7 @@
 
 #include "square_wave.h"
 
-namespace sound {
+namespace pc98 {
 
 double beeperLevel(const char* setting) {
     long volume = DefaultVolume;
@@ -20,4 +20,4 @@ double beeperLevel(const char* setting) {
     return SquareWave::DefaultRmsLevel * static_cast<double>(volume) / DefaultVolume;
 }
 
-}  // namespace sound
+}  // namespace pc98

@@ -6,7 +6,7 @@
 // line followed by CR LF gives a single line break.  Console writes scroll the
 // screen when they run off row 25; attributed writes drop what does not fit.
 
-#include "platform/text_console.h"
+#include "platform/pc98/text_console.h"
 
 #include <algorithm>
 #include <cstring>

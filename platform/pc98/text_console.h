@@ -9,10 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/platform.h"
+
 namespace pc98 {
 
-inline constexpr int Columns = 80;
-inline constexpr int Rows = 25;
+// The screen the game is given (platform.h), cell for cell.
+inline constexpr int Columns = ScreenColumns;
+inline constexpr int Rows = ScreenRows;
+inline constexpr int Cells = ScreenCells;
 
 // The PC-98 attribute byte.
 inline constexpr std::uint8_t AttrVisible = 0x01;  // clear: secret, nothing shows
@@ -115,7 +119,8 @@ private:
     void recordSecret(const char* bytes, int length, int column, int row, bool continues);
 
     // implementation state (see text_console.cpp)
-    Cell cells_[Columns * Rows];
+    Cell cells_[Cells];
+    static_assert(sizeof cells_ == ScreenBufferBytes, "saveScreen's buffer is the cell array, byte for byte");
     int column_ = 1;
     int row_ = 1;
     bool pendingWrap_ = false;

@@ -11,32 +11,14 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "text.h"
+
 namespace gametest {
-
-inline std::string shellQuoted(const std::string& word) {
-    std::string quoted = "'";
-    for (char c : word) {
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    }
-    return quoted + "'";
-}
-
-// Runs a command; its standard output.
-inline std::string commandOutput(const std::string& command) {
-    std::string text;
-    if (std::FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[4096];
-        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
-            text.append(buffer, n);
-        }
-        pclose(pipe);
-    }
-    return text;
-}
 
 class TmuxGame {
 public:
@@ -71,8 +53,38 @@ public:
 
     // Keys by tmux's names (Enter, Escape, Space) or plain characters.
     void press(const std::string& key) { tmux("send-keys -t game " + shellQuoted(key)); }
+    // A key by tmux's name for it (F5, Up, Enter), or one character typed as
+    // it is (; too, which would end tmux's command).
+    void type(const std::string& key) {
+        if (key.size() > 1) {
+            press(key);
+        } else {
+            tmux("send-keys -t game -l " + shellQuoted(key == ";" ? "\\;" : key));
+        }
+    }
 
     std::string screen() { return tmux("capture-pane -p -t game"); }
+    // Row n (1-based) of the screen.
+    std::string row(int n) {
+        std::istringstream lines(screen());
+        std::string line;
+        for (int i = 1; std::getline(lines, line); ++i) {
+            if (i == n) return line;
+        }
+        return "";
+    }
+
+    // Waits for a text to show on row n; false when it never does.
+    bool waitForRow(int n, const std::string& text, std::chrono::seconds patience = std::chrono::seconds(15)) {
+        auto giveUp = std::chrono::steady_clock::now() + patience;
+        while (std::chrono::steady_clock::now() < giveUp) {
+            if (row(n).find(text) != std::string::npos) {
+                return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return false;
+    }
 
     // Waits for a text to show on the screen; false when it never does.
     bool waitForScreen(const std::string& text, std::chrono::seconds patience = std::chrono::seconds(15)) {

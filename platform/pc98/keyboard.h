@@ -6,11 +6,14 @@
 
 #include <cstdint>
 
+#include "platform/platform.h"
+
 namespace pc98 {
 
 inline constexpr int KeyBufferEntries = 16;
-inline constexpr int FunctionKeys = 41;
-inline constexpr int DefinitionBytes = 18;  // as the service hands them out
+// The function-key service as the game is given it (platform.h).
+inline constexpr int FunctionKeys = FunctionKeyCount;
+inline constexpr int DefinitionBytes = KeyDefinitionBytes;  // as the service hands them out
 
 // Key-state byte bits.
 inline constexpr std::uint8_t StateShift = 0x01;
@@ -61,6 +64,9 @@ public:
     void flush();
     int count() const { return count_; }
     bool empty() const { return count_ == 0; }
+    // How many entries have left the buffer since power-on, taken or
+    // flushed: a front end compares two readings to learn what the game took.
+    std::uint64_t taken() const { return taken_; }
 
     void getDefinition(int keyNumber, std::uint8_t* buffer) const;  // 18 bytes
     void setDefinition(int keyNumber, const std::uint8_t* definition);
@@ -73,6 +79,7 @@ private:
     std::uint16_t entries_[KeyBufferEntries] {};
     int head_ = 0;
     int count_ = 0;
+    std::uint64_t taken_ = 0;
     std::uint8_t keyState_ = 0;
     std::uint8_t definitions_[FunctionKeys][DefinitionBytes] {};
 };
