@@ -26,7 +26,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/text_console.h"
+#include "platform/pc98/text_console.h"
 
 namespace raster {
 

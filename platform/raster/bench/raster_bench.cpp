@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "platform/headless/headless.h"
-#include "platform/machine.h"
 #include "platform/raster/rasteriser.h"
 #include "solver/solver.h"
 #include "tests/game/support.h"

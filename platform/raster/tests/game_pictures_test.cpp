@@ -8,7 +8,6 @@
 
 #include "app/game_state.h"
 #include "platform/headless/headless.h"
-#include "platform/machine.h"
 #include "platform/raster/font.h"
 #include "png.h"
 #include "solver/solver.h"

@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "platform/headless/headless.h"
-#include "platform/machine.h"
 #include "platform/raster/rasteriser.h"
 #include "png.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/raster/rasteriser.h"
-#include "platform/text_console.h"
+#include "platform/pc98/text_console.h"
 
 namespace rastertest {
 
