@@ -5,7 +5,7 @@
 
 namespace {
 
-template <int N>
+template <std::size_t N>
 constexpr Tune tune(const ToneStep (&steps)[N], int repeats = 1) {
     return Tune {steps, N, repeats};
 }

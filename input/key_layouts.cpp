@@ -49,7 +49,7 @@ constexpr CodeMapping directionLetters[] = {
 };
 
 // One lookup: the mapped code, or the code itself when it is not listed.
-template <int N>
+template <std::size_t N>
 std::uint8_t lookUp(const CodeMapping (&table)[N], std::uint8_t code) {
     for (const CodeMapping& m : table) {
         if (m.from == code) {

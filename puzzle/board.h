@@ -113,7 +113,7 @@ inline constexpr std::array<CodeMeaning, 256> codeMeanings = [] {
         ShapeSize size = shapeSizes[pieceKinds[k].shape];
         for (int part = 0; part < size.width * size.height; ++part) {
             int offset = (part / size.width) * BoardColumns + part % size.width;
-            meanings[pieceKinds[k].anchorCode + part] = {static_cast<std::int8_t>(k), static_cast<std::int8_t>(-offset)};
+            meanings[static_cast<std::size_t>(pieceKinds[k].anchorCode + part)] = {static_cast<std::int8_t>(k), static_cast<std::int8_t>(-offset)};
         }
     }
     return meanings;
@@ -125,7 +125,7 @@ static_assert([] {
     for (const PieceKind& kind : pieceKinds) parts += shapeSizes[kind.shape].width * shapeSizes[kind.shape].height;
     int named = 0;
     for (int code = 0; code < 256; ++code) {
-        const PieceKind& kind = pieceKinds[codeMeanings[code].kind];
+        const PieceKind& kind = pieceKinds[codeMeanings[static_cast<std::size_t>(code)].kind];
         if (code >= kind.anchorCode && code - kind.anchorCode < shapeSizes[kind.shape].width * shapeSizes[kind.shape].height) ++named;
     }
     return named == parts;

@@ -253,8 +253,11 @@ Solution solve(const PieceCode* cells) {
     solution.positionsSeen = search.seen.size();
     if (search.goal < 0) return solution;
     solution.found = true;
-    for (std::int32_t n = search.goal; nodes[n].parent >= 0; n = nodes[n].parent) {
-        solution.moves.push_back(Move {nodes[n].anchor, nodes[n].direction});
+    for (std::int32_t n = search.goal; n >= 0;) {
+        const Node& node = nodes[static_cast<std::size_t>(n)];
+        if (node.parent < 0) break;
+        solution.moves.push_back(Move {node.anchor, node.direction});
+        n = node.parent;
     }
     std::reverse(solution.moves.begin(), solution.moves.end());
     return solution;

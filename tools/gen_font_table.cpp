@@ -86,14 +86,14 @@ int main(int argc, char** argv) {
     int halfCount = 0;
     for (int code = 0x20; code <= 0xDF; ++code) {
         if (code > 0x7E && code < 0xA1) continue;
-        std::uint32_t cp = code == 0x5C ? 0xA5 : code < 0x80 ? code : 0xFF61 + (code - 0xA1);
+        auto cp = static_cast<std::uint32_t>(code == 0x5C ? 0xA5 : code < 0x80 ? code : 0xFF61 + (code - 0xA1));
         auto it = glyphs.find(cp);
         if (it == glyphs.end() || it->second.size() != 32) {
             std::cerr << "gen_font_table: no 8 x 16 glyph for byte " << std::hex << code << "\n";
             return 1;
         }
         std::vector<std::uint8_t> rows = bytesOf(it->second);
-        for (int r = 0; r < 16; ++r) half[code][r] = rows[r];
+        for (std::size_t r = 0; r < 16; ++r) half[code][r] = rows[r];
         halfPresent[code] = true;
         ++halfCount;
     }

@@ -45,10 +45,15 @@ if [ -n "$missing" ]; then
   run env DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y $missing
 fi
 
-configured=$(sed -n 's/^ZOMO_TESTS:BOOL=//p' build/CMakeCache.txt 2>/dev/null || true)
-if [ "$configured" != "$tests" ]; then
-  say "Configuring the build in build/"
-  run cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZOMO_TESTS=$tests
+if $quiet; then
+  configured=$(sed -n 's/^ZOMO_TESTS:BOOL=//p' build/CMakeCache.txt 2>/dev/null || true)
+  if [ "$configured" != "$tests" ]; then
+    say "Configuring the build in build/"
+    run cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZOMO_TESTS=$tests -DZOMO_WERROR=OFF
+  fi
+else
+  # The test suite's build holds the code to its warnings: any is an error.
+  cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZOMO_TESTS=$tests -DZOMO_WERROR=ON
 fi
 
 if $quiet; then

@@ -88,8 +88,8 @@ Script& Script::stop() { return add(Step {Step::Kind::Stop}); }
 std::vector<Note> Result::notes() const {
     std::vector<Note> out;
     for (std::size_t i = 0; i < tones.size(); ++i) {
-        std::uint64_t end = i + 1 < tones.size() ? tones[i + 1].atUs : tones[i].atUs;
-        out.push_back(Note {tones[i].sounding, tones[i].counter, end - tones[i].atUs});
+        std::uint64_t until = i + 1 < tones.size() ? tones[i + 1].atUs : tones[i].atUs;
+        out.push_back(Note {tones[i].sounding, tones[i].counter, until - tones[i].atUs});
     }
     return out;
 }

@@ -186,16 +186,17 @@ void TextConsole::recordSecret(const char* bytes, int length, int column, int ro
     if (!continues || secretRuns_.empty()) {
         secretRuns_.push_back(SecretRun {column, row, {}});
     }
+    const auto size = static_cast<std::size_t>(length);
     while (secretRuns_.size() > 1 &&
-           (secretRuns_.size() > MaxSecretRuns || secretBytes_ + length > MaxSecretBytes)) {
+           (secretRuns_.size() > MaxSecretRuns || secretBytes_ + size > MaxSecretBytes)) {
         secretBytes_ -= secretRuns_.front().bytes.size();
         secretRuns_.erase(secretRuns_.begin());
     }
-    if (secretBytes_ + length > MaxSecretBytes) {
+    if (secretBytes_ + size > MaxSecretBytes) {
         return;  // a single run this long: the rest of it is lost
     }
-    secretRuns_.back().bytes.append(bytes, static_cast<std::size_t>(length));
-    secretBytes_ += static_cast<std::size_t>(length);
+    secretRuns_.back().bytes.append(bytes, size);
+    secretBytes_ += size;
 }
 
 std::vector<SecretRun> TextConsole::takeSecretRuns() {

@@ -51,7 +51,7 @@ std::string utf8FromShiftJis(std::string_view sjis) {
             continue;  // nothing a voice could say
         }
         char utf8[8];
-        text.append(utf8, pc98::utf8Encode(unicode, utf8));
+        text.append(utf8, static_cast<std::size_t>(pc98::utf8Encode(unicode, utf8)));
     }
     return text;
 }

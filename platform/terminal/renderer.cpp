@@ -555,9 +555,10 @@ void Renderer::sizeMessage(int columns, int rows, std::string& out) {
     }
     out += "\x1b[0;1m";
     for (int r = 0; r < rows && r < static_cast<int>(lines.size()); ++r) {
-        if (lines[r].empty()) continue;
+        const std::string& line = lines[static_cast<std::size_t>(r)];
+        if (line.empty()) continue;
         moveTo(0, r, out);
-        out += lines[r];
+        out += line;
     }
     out += "\x1b[0m";
     pen_ = PenUnknown;

@@ -249,7 +249,7 @@ void installEnding(int signal, bool always) {
     action.sa_handler = onTerminate;
     // SA_ONSTACK: a main thread that ran out of stack still gives the
     // terminal back, on a stack of its own.
-    action.sa_flags = SA_RESETHAND | SA_NODEFER | SA_ONSTACK;
+    action.sa_flags = static_cast<int>(SA_RESETHAND | SA_NODEFER | SA_ONSTACK);
     // While one gives the terminal back, the others wait: the process ends
     // with the first.
     sigemptyset(&action.sa_mask);
