@@ -19,9 +19,10 @@
 EM_JS(void, zomo_draw, (const std::uint8_t* rgba, int x, int y, int width, int height), {
     Module.zomoDraw(rgba, x, y, width, height);
 });
-// Suspends until a key event is queued or timeoutMs have passed (-1: no limit).
-EM_JS(void, zomo_wait, (int timeoutMs), {
-    return Asyncify.handleSleep(function(wakeUp) { Module.zomoWait(timeoutMs, wakeUp); });
+// Suspends until a key event is queued or timeoutMs have passed (-1: no
+// limit).  forInput: the game waits for the player (not inside a delay).
+EM_JS(void, zomo_wait, (int timeoutMs, bool forInput), {
+    return Asyncify.handleSleep(function(wakeUp) { Module.zomoWait(timeoutMs, forInput, wakeUp); });
 });
 // The next queued key event as kind << 24 | scan << 16 | character << 8 |
 // key state, or -1 when none is left.  Kind 1: a key struck; 2: only the
@@ -59,7 +60,7 @@ public:
             auto toBlink = static_cast<int>(raster::BlinkPhaseMs - nowMs % raster::BlinkPhaseMs);
             int wait = toBlink;
             if (timeoutMs >= 0) wait = std::min(wait, static_cast<int>(timeoutMs - elapsedMs));
-            zomo_wait(wait);
+            zomo_wait(wait, true);
             present();
         }
     }
@@ -70,7 +71,7 @@ public:
             std::uint64_t now = monotonicUs();
             if (now >= deadlineUs) return;
             // Rounded up, so that the timer never wakes the game early.
-            zomo_wait(static_cast<int>((deadlineUs - now + 999) / 1000));
+            zomo_wait(static_cast<int>((deadlineUs - now + 999) / 1000), false);
         }
     }
 

@@ -29,7 +29,7 @@
   var held = {};  // modifier keys down, by code
   var kanaLock = false;
   var queue = [];
-  var wakeGame = null, wakeTimer = null;
+  var wakeGame = null, wakeTimer = null, waitingForInput = false;
   var canvas, context, picture;
 
   function keyState(event) {
@@ -46,6 +46,7 @@
     if (wakeTimer !== null) { clearTimeout(wakeTimer); wakeTimer = null; }
     var w = wakeGame;
     wakeGame = null;
+    waitingForInput = false;
     if (w) w();
   }
 
@@ -123,10 +124,15 @@
     context.putImageData(picture, 0, 0, x, y, width, height);
   };
 
-  Module.zomoWait = function (timeoutMs, wakeUp) {
+  Module.zomoWait = function (timeoutMs, forInput, wakeUp) {
     wakeGame = wakeUp;
+    waitingForInput = forInput;
     if (timeoutMs >= 0) wakeTimer = setTimeout(wake, timeoutMs);
   };
+
+  // Whether the game has taken every key and waits for the next (for tests
+  // that type at the game's pace).
+  Module.zomoAwaitsKey = function () { return waitingForInput && queue.length === 0; };
 
   Module.zomoNextKey = function () { return queue.length ? queue.shift() : -1; };
 
