@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Builds the game for a web browser into build-web/: index.html, zomo.js and
-# zomo.wasm, a static folder that any web server can serve
-# (python3 -m http.server -d build-web).  Installs Debian's emscripten and
+# Builds the game for a web browser into build-web/ (or the folder given):
+# index.html, index.js and index.wasm, a static folder that any web server
+# can serve (python3 -m http.server -d build-web).  Installs Debian's emscripten and
 # unifont first if they are missing.  The glyph table is written by a native
 # build of tools/gen_font_table.cpp.
 set -euo pipefail
@@ -21,7 +21,7 @@ fi
 export NODE_PATH=/usr/share/nodejs
 # Debian's Python, which has what emscripten's tools import.
 export EMSDK_PYTHON=/usr/bin/python3
-out=build-web
+out=${1:-build-web}
 mkdir -p "$out/gen"
 hex=/usr/share/unifont/unifont_jp.hex
 if [ ! -x "$out/gen/gen_font_table" ] || [ tools/gen_font_table.cpp -nt "$out/gen/gen_font_table" ]; then

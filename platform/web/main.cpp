@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string>
 
+#include "platform/pc98/display.h"
 #include "platform/pc98/jis_keys.h"
 #include "platform/pc98/machine.h"
 #include "platform/platform.h"
@@ -28,6 +30,9 @@ EM_JS(void, zomo_wait, (int timeoutMs, bool forInput), {
 // key state, or -1 when none is left.  Kind 1: a key struck; 2: only the
 // key state changed.
 EM_JS(int, zomo_next_key, (), { return Module.zomoNextKey(); });
+// A word of the game (UTF-8): into the page's live region for screen
+// readers, and to the browser's speech synthesis.
+EM_JS(void, zomo_say, (const char* utf8), { Module.zomoSay(UTF8ToString(utf8)); });
 // The game has ended: the page says so; the program never resumes.
 EM_JS(void, zomo_ended, (int code), {
     return Asyncify.handleSleep(function(wakeUp) { Module.zomoEnded(code); });
@@ -111,13 +116,35 @@ private:
     raster::Rasteriser screen_;
 };
 
+// The game's words go to the page: a live region that the user's screen
+// reader reads, and the browser's own voice.  Always there, so the game
+// keeps its hidden words off the screen as with a speech server.
+class WebSpeech final : public pc98::SpeechDriver {
+public:
+    bool available() override { return true; }
+    void say(const char* sjisText) override {
+        std::string text;
+        const auto* p = reinterpret_cast<const unsigned char*>(sjisText);
+        while (*p != 0) {
+            std::uint16_t code = *p++;
+            bool lead = (code >= 0x81 && code <= 0x9F) || (code >= 0xE0 && code <= 0xFC);
+            if (lead && *p != 0) code = static_cast<std::uint16_t>(code << 8 | *p++);
+            if (std::uint32_t u = pc98::unicodeOf(code)) {
+                char utf8[5];
+                text.append(utf8, static_cast<std::size_t>(pc98::utf8Encode(u, utf8)));
+            }
+        }
+        zomo_say(text.c_str());
+    }
+};
+
 }  // namespace
 
 int main() {
     static pc98::Machine machine;
     static WebFrontend page(machine);
     static silent::Speaker speaker;
-    static silent::NoSpeech words;
+    static WebSpeech words;
     machine.host = pc98::Host {&page, &speaker, &words};
     services::attach(machine);
     speaker.start();

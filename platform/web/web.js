@@ -108,7 +108,7 @@
   // that fits the window.
   function fit() {
     var ratio = window.devicePixelRatio || 1;
-    var room = document.getElementById('help').offsetHeight + 48;
+    var room = document.getElementById('help').offsetHeight + document.getElementById('settings').offsetHeight + 56;
     var scale = Math.max(1, Math.floor(Math.min(window.innerWidth * ratio / Width,
                                                 (window.innerHeight - room) * ratio / Height)));
     canvas.style.width = (Width * scale / ratio) + 'px';
@@ -136,6 +136,39 @@
 
   Module.zomoNextKey = function () { return queue.length ? queue.shift() : -1; };
 
+  // The game's words: written into the live region (the user's screen
+  // reader says them) and spoken by the browser, the newest cancelling the
+  // one being said.  Each can be turned off; the page remembers.
+  var said = [];
+  Module.zomoSaid = said;
+  function setting(name) {
+    try { return localStorage.getItem('zomo.' + name) !== 'off'; } catch (e) { return true; }
+  }
+  Module.zomoSay = function (text) {
+    said.push(text);
+    if (setting('words')) {
+      var region = document.getElementById('words');
+      region.textContent = '';
+      region.textContent = text;
+    }
+    if (setting('voice') && window.speechSynthesis && window.SpeechSynthesisUtterance) {
+      var u = new SpeechSynthesisUtterance(text);
+      u.lang = 'ja-JP';
+      var voices = speechSynthesis.getVoices().filter(function (v) { return /^ja/i.test(v.lang); });
+      if (voices.length) u.voice = voices[0];
+      speechSynthesis.cancel();
+      speechSynthesis.speak(u);
+    }
+  };
+  function toggle(name, box) {
+    box.checked = setting(name);
+    box.addEventListener('change', function () {
+      try { localStorage.setItem('zomo.' + name, box.checked ? 'on' : 'off'); } catch (e) {}
+      if (!box.checked && name === 'voice' && window.speechSynthesis) speechSynthesis.cancel();
+      canvas.focus();
+    });
+  }
+
   Module.zomoEnded = function (code) {
     canvas.removeEventListener('keydown', onKeyDown);
     canvas.removeEventListener('keyup', onKeyUp);
@@ -154,6 +187,8 @@
     canvas.addEventListener('keyup', onKeyUp);
     // Keys let go while the page had no focus are never seen: let go of all.
     canvas.addEventListener('blur', function () { held = {}; enqueue(StateOnly, 0, 0, keyState(null)); });
+    toggle('voice', document.getElementById('voice'));
+    toggle('words', document.getElementById('wordsOn'));
     document.getElementById('again').addEventListener('click', function () { location.reload(); });
     window.addEventListener('resize', fit);
     fit();

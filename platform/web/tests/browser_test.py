@@ -197,6 +197,12 @@ def main():
                                        session=False)['sessionId']
         for domain in ('Runtime', 'Log', 'Page'):
             browser.send(domain + '.enable')
+        # A hook that records what the page hands the browser's voice.
+        browser.send('Page.addScriptToEvaluateOnNewDocument', {'source': '''
+            window.zomoSpoken = [];
+            if (window.speechSynthesis) {
+                speechSynthesis.speak = function (u) { window.zomoSpoken.push(u.text); };
+            }'''})
         browser.send('Page.navigate', {'url': page})
         browser.wait_for('typeof Module === "object" && !!Module.zomoAwaitsKey && Module.zomoAwaitsKey()',
                          'the start-up screen')
@@ -240,6 +246,18 @@ def main():
         code = browser.evaluate('Module.zomoExitCode')
         if code != 1:
             failures.append('the game ended with %r, not 1 (a won course declined)' % code)
+        # The words said while playing, in order, reached both the voice and
+        # the live region.
+        said = browser.evaluate('Module.zomoSaid')
+        spoken = browser.evaluate('window.zomoSpoken')
+        region = browser.evaluate('document.getElementById("words").textContent')
+        for word in ('ﾌﾟﾚｲ', 'ｺｿﾞｰ', 'ｲﾄﾞｰ'):
+            if word not in said:
+                failures.append('%s was not said (said: %r)' % (word, said[:12]))
+        if spoken != said:
+            failures.append('the voice was given %r, the words were %r' % (spoken[:12], said[:12]))
+        if not said or region != said[-1]:
+            failures.append('the live region holds %r, not the last word' % region)
         failures += ['logged: ' + e for e in browser.errors()]
     finally:
         browser.close()
