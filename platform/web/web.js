@@ -78,7 +78,6 @@
       return;
     }
     event.preventDefault();
-    Module.zomoStartAudio && Module.zomoStartAudio();
     if (modifiers[event.code]) {
       held[event.code] = true;
       enqueue(StateOnly, 0, 0, keyState(event));
