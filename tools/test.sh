@@ -1,12 +1,16 @@
 #!/usr/bin/env bash
 # Sets everything up on a fresh Debian machine, builds, and runs the whole
-# test suite: the plain build's tests, the same suite under AddressSanitizer
-# and UndefinedBehaviorSanitizer, then each fuzz target for a bounded time.
+# test suite: the plain build's tests, the web page in headless Chromium,
+# the same suite under AddressSanitizer and UndefinedBehaviorSanitizer, then
+# each fuzz target for a bounded time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/setup.sh
 mkdir -p build
 ctest --test-dir build --output-on-failure -j"$(nproc)" | tee build/ctest-summary.log
+# The web page: built with emscripten, played in headless Chromium.
+bash tools/build-web.sh
+/usr/bin/python3 platform/web/tests/browser_test.py build-web build/zomo-solve
 bash tools/sanitize.sh
 bash tools/fuzz.sh
 # Any failure above has stopped the script.  Say what ran: what each ctest
@@ -21,5 +25,5 @@ for log in build/ctest-summary.log build-asan/ctest-summary.log; do
   failed=$((failed + ${run_failed:-0}))
 done
 fuzzed=$(grep -c ': Done' build-fuzz/fuzz-summary.log 2>/dev/null || true)
-passed=$((passed + ${fuzzed:-0}))
+passed=$((passed + ${fuzzed:-0} + 1))  # and the web page's test
 echo "suite: ${passed} passed, ${failed} failed"

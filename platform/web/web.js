@@ -1,0 +1,196 @@
+// The page's side of the web front end (main.cpp): the canvas, the key
+// queue that the game's waits resume on, and the page shown when the game
+// has ended.  Put in front of the program's own script (--pre-js).
+(function () {
+  'use strict';
+  var Width = 640, Height = 400;
+  var StateShift = 0x01, StateCaps = 0x02, StateKana = 0x04, StateGrph = 0x08, StateCtrl = 0x10;
+  var KeyStruck = 1, StateOnly = 2;
+  // A character typed on the main keyboard: the program finds its JIS key.
+  var LookUpScan = 0xFF;
+
+  // PC-98 scan codes and characters of the keys that are not typed
+  // characters, by KeyboardEvent.code.
+  var named = {
+    Escape: [0x00, 0x1B], Backspace: [0x0E, 0x08], Tab: [0x0F, 0x09],
+    Enter: [0x1C, 0x0D], NumpadEnter: [0x1C, 0x0D], Space: [0x34, 0x20],
+    // ROLL UP brings the next page, as Page Down does.
+    PageDown: [0x36, 0], PageUp: [0x37, 0], Insert: [0x38, 0], Delete: [0x39, 0],
+    ArrowUp: [0x3A, 0], ArrowLeft: [0x3B, 0], ArrowRight: [0x3C, 0], ArrowDown: [0x3D, 0],
+    Home: [0x3E, 0], End: [0x3F, 0], F11: [0x52, 0]
+  };
+  var pad = ['NumpadSubtract', 'NumpadDivide', 'Numpad7', 'Numpad8', 'Numpad9', 'NumpadMultiply',
+             'Numpad4', 'Numpad5', 'Numpad6', 'NumpadAdd', 'Numpad1', 'Numpad2', 'Numpad3',
+             'NumpadEqual', 'Numpad0', 'NumpadComma', 'NumpadDecimal'];
+  var padCharacters = '-/789*456+123=0,.';
+  pad.forEach(function (code, i) { named[code] = [0x40 + i, padCharacters.charCodeAt(i)]; });
+  for (var f = 1; f <= 10; ++f) named['F' + f] = [0x62 + f - 1, 0];
+
+  var held = {};  // modifier keys down, by code
+  var kanaLock = false;
+  var queue = [];
+  var wakeGame = null, wakeTimer = null, waitingForInput = false;
+  var canvas, context, picture;
+
+  function keyState(event) {
+    var s = 0;
+    if (held.ShiftLeft || held.ShiftRight) s |= StateShift;
+    if (event && event.getModifierState && event.getModifierState('CapsLock')) s |= StateCaps;
+    if (kanaLock) s |= StateKana;
+    if (held.AltLeft || held.AltRight) s |= StateGrph;
+    if (held.ControlLeft || held.ControlRight) s |= StateCtrl;
+    return s;
+  }
+
+  function wake() {
+    if (wakeTimer !== null) { clearTimeout(wakeTimer); wakeTimer = null; }
+    var w = wakeGame;
+    wakeGame = null;
+    waitingForInput = false;
+    if (w) w();
+  }
+
+  function enqueue(kind, scan, character, state) {
+    queue.push(kind << 24 | scan << 16 | character << 8 | state);
+    if (wakeGame) wake();
+  }
+
+  // The character a main key types: the key's own, or from its code when a
+  // modifier (GRPH on some systems) changed what the browser reports.
+  function characterOf(event) {
+    var k = event.key;
+    if (k.length === 1 && k.charCodeAt(0) < 0x7F && k.charCodeAt(0) >= 0x20) return k.charCodeAt(0);
+    var m = /^Key([A-Z])$/.exec(event.code);
+    if (m) return (held.ShiftLeft || held.ShiftRight) ? m[1].charCodeAt(0) : m[1].toLowerCase().charCodeAt(0);
+    m = /^Digit([0-9])$/.exec(event.code);
+    if (m) return m[1].charCodeAt(0);
+    return -1;
+  }
+
+  var modifiers = { ShiftLeft: 1, ShiftRight: 1, ControlLeft: 1, ControlRight: 1, AltLeft: 1, AltRight: 1 };
+
+  function onKeyDown(event) {
+    // Ctrl+Shift+L hands the keyboard back to the page.
+    if (event.code === 'KeyL' && event.ctrlKey && event.shiftKey) {
+      event.preventDefault();
+      held = {};
+      canvas.blur();
+      return;
+    }
+    event.preventDefault();
+    if (modifiers[event.code]) {
+      held[event.code] = true;
+      enqueue(StateOnly, 0, 0, keyState(event));
+      return;
+    }
+    if (event.code === 'F12') {
+      if (!event.repeat) { kanaLock = !kanaLock; enqueue(StateOnly, 0, 0, keyState(event)); }
+      return;
+    }
+    var state = keyState(event);
+    var key = named[event.code];
+    if (key) { enqueue(KeyStruck, key[0], key[1], state); return; }
+    var c = characterOf(event);
+    if (c < 0) return;
+    if (state & StateCtrl && ((c >= 0x40 && c < 0x80))) c &= 0x1F;
+    enqueue(KeyStruck, LookUpScan, c, state);
+  }
+
+  function onKeyUp(event) {
+    if (!modifiers[event.code]) return;
+    event.preventDefault();
+    delete held[event.code];
+    enqueue(StateOnly, 0, 0, keyState(event));
+  }
+
+  // The canvas drawn at the largest whole number of device pixels per dot
+  // that fits the window.
+  function fit() {
+    var ratio = window.devicePixelRatio || 1;
+    var room = document.getElementById('help').offsetHeight + document.getElementById('settings').offsetHeight + 56;
+    var scale = Math.max(1, Math.floor(Math.min(window.innerWidth * ratio / Width,
+                                                (window.innerHeight - room) * ratio / Height)));
+    canvas.style.width = (Width * scale / ratio) + 'px';
+    canvas.style.height = (Height * scale / ratio) + 'px';
+  }
+
+  Module.zomoDraw = function (rgba, x, y, width, height) {
+    var heap = Module.HEAPU8, data = picture.data;
+    for (var row = y; row < y + height; ++row) {
+      var from = rgba + row * Width * 4 + x * 4;
+      data.set(heap.subarray(from, from + width * 4), row * Width * 4 + x * 4);
+    }
+    context.putImageData(picture, 0, 0, x, y, width, height);
+  };
+
+  Module.zomoWait = function (timeoutMs, forInput, wakeUp) {
+    wakeGame = wakeUp;
+    waitingForInput = forInput;
+    if (timeoutMs >= 0) wakeTimer = setTimeout(wake, timeoutMs);
+  };
+
+  // Whether the game has taken every key and waits for the next (for tests
+  // that type at the game's pace).
+  Module.zomoAwaitsKey = function () { return waitingForInput && queue.length === 0; };
+
+  Module.zomoNextKey = function () { return queue.length ? queue.shift() : -1; };
+
+  // The game's words: written into the live region (the user's screen
+  // reader says them) and spoken by the browser, the newest cancelling the
+  // one being said.  Each can be turned off; the page remembers.
+  var said = [];
+  Module.zomoSaid = said;
+  function setting(name) {
+    try { return localStorage.getItem('zomo.' + name) !== 'off'; } catch (e) { return true; }
+  }
+  Module.zomoSay = function (text) {
+    said.push(text);
+    if (setting('words')) {
+      var region = document.getElementById('words');
+      region.textContent = '';
+      region.textContent = text;
+    }
+    if (setting('voice') && window.speechSynthesis && window.SpeechSynthesisUtterance) {
+      var u = new SpeechSynthesisUtterance(text);
+      u.lang = 'ja-JP';
+      var voices = speechSynthesis.getVoices().filter(function (v) { return /^ja/i.test(v.lang); });
+      if (voices.length) u.voice = voices[0];
+      speechSynthesis.cancel();
+      speechSynthesis.speak(u);
+    }
+  };
+  function toggle(name, box) {
+    box.checked = setting(name);
+    box.addEventListener('change', function () {
+      try { localStorage.setItem('zomo.' + name, box.checked ? 'on' : 'off'); } catch (e) {}
+      if (!box.checked && name === 'voice' && window.speechSynthesis) speechSynthesis.cancel();
+      canvas.focus();
+    });
+  }
+
+  Module.zomoEnded = function (code) {
+    canvas.removeEventListener('keydown', onKeyDown);
+    canvas.removeEventListener('keyup', onKeyUp);
+    document.getElementById('ended').hidden = false;
+    document.getElementById('again').focus();
+    document.title = document.title + ' (ended)';
+    Module.zomoExitCode = code;
+  };
+
+  Module.preRun = Module.preRun || [];
+  Module.preRun.push(function () {
+    canvas = document.getElementById('screen');
+    context = canvas.getContext('2d');
+    picture = context.createImageData(Width, Height);
+    canvas.addEventListener('keydown', onKeyDown);
+    canvas.addEventListener('keyup', onKeyUp);
+    // Keys let go while the page had no focus are never seen: let go of all.
+    canvas.addEventListener('blur', function () { held = {}; enqueue(StateOnly, 0, 0, keyState(null)); });
+    toggle('voice', document.getElementById('voice'));
+    toggle('words', document.getElementById('wordsOn'));
+    document.getElementById('again').addEventListener('click', function () { location.reload(); });
+    window.addEventListener('resize', fit);
+    fit();
+    canvas.focus();
+  });
+})();
