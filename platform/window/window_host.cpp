@@ -155,10 +155,7 @@ void pump(std::uint64_t deadlineUs, bool stopAtInput) {
             continue;
         }
         SDL_Event event;
-        if (SDL_WaitEventTimeout(&event, waitMs) == 0) {
-            if (deadlineUs == Never) continue;
-            continue;
-        }
+        if (SDL_WaitEventTimeout(&event, waitMs) == 0) continue;  // the time is up, or an error: look again
         bool got = handle(event);
         while (!stateUnseen && SDL_PollEvent(&event) != 0) got = handle(event) || got;
         if (stopAtInput && got) return;
