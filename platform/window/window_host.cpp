@@ -80,7 +80,8 @@ void draw() {
     if (theWindow != nullptr) SDL_DestroyWindow(theWindow);
     renderer = nullptr;
     theWindow = nullptr;
-    // The sound device and the speech client close in the exit handlers.
+    // The sound device closes in its exit handler; the speech server's
+    // connection ends with the process, as on every way out.
     std::exit(code);
 }
 
