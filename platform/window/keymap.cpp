@@ -1,0 +1,123 @@
+#include "keymap.h"
+
+#include "platform/pc98/jis_keys.h"
+#include "platform/pc98/keyboard.h"
+
+namespace window {
+
+namespace {
+
+// The character a JIS key types with SHIFT (0: none).
+std::uint8_t shiftedOf(std::uint8_t scan) {
+    for (char32_t c = 0x21; c <= 0x7E; ++c) {
+        pc98::JisKey key = pc98::jisKeyOf(c);
+        if (key.found && key.shifted && key.scan == scan) return static_cast<std::uint8_t>(c);
+    }
+    return 0;
+}
+
+// The unshifted character at each main key's place on a JIS keyboard; 1 for
+// the ろ key, whose PC-98 key (_ with SHIFT) types nothing without it.
+char jisPlaceOf(SDL_Scancode code) {
+    if (code >= SDL_SCANCODE_A && code <= SDL_SCANCODE_Z) return static_cast<char>('a' + (code - SDL_SCANCODE_A));
+    if (code >= SDL_SCANCODE_1 && code <= SDL_SCANCODE_9) return static_cast<char>('1' + (code - SDL_SCANCODE_1));
+    switch (code) {
+    case SDL_SCANCODE_0: return '0';
+    case SDL_SCANCODE_MINUS: return '-';
+    case SDL_SCANCODE_EQUALS: return '^';
+    case SDL_SCANCODE_INTERNATIONAL3: return '\\';  // the ¥ key
+    case SDL_SCANCODE_LEFTBRACKET: return '@';
+    case SDL_SCANCODE_RIGHTBRACKET: return '[';
+    case SDL_SCANCODE_SEMICOLON: return ';';
+    case SDL_SCANCODE_APOSTROPHE: return ':';
+    case SDL_SCANCODE_BACKSLASH:  // the key left of RETURN: ] on a JIS keyboard
+    case SDL_SCANCODE_NONUSHASH: return ']';
+    case SDL_SCANCODE_COMMA: return ',';
+    case SDL_SCANCODE_PERIOD: return '.';
+    case SDL_SCANCODE_SLASH: return '/';
+    case SDL_SCANCODE_INTERNATIONAL1: return 1;  // ろ
+    case SDL_SCANCODE_SPACE: return ' ';
+    default: return 0;
+    }
+}
+
+// The numeric pad in the PC-98's order from scan code 0x40: - / 7 8 9 * 4 5
+// 6 + 1 2 3 = 0 , .
+constexpr SDL_Scancode padKeys[] = {
+    SDL_SCANCODE_KP_MINUS, SDL_SCANCODE_KP_DIVIDE, SDL_SCANCODE_KP_7,     SDL_SCANCODE_KP_8,      SDL_SCANCODE_KP_9,
+    SDL_SCANCODE_KP_MULTIPLY, SDL_SCANCODE_KP_4,   SDL_SCANCODE_KP_5,     SDL_SCANCODE_KP_6,      SDL_SCANCODE_KP_PLUS,
+    SDL_SCANCODE_KP_1,     SDL_SCANCODE_KP_2,      SDL_SCANCODE_KP_3,     SDL_SCANCODE_KP_EQUALS, SDL_SCANCODE_KP_0,
+    SDL_SCANCODE_KP_COMMA, SDL_SCANCODE_KP_PERIOD,
+};
+constexpr char padCharacters[] = "-/789*456+123=0,.";
+
+Pc98Key mainKey(char place, Modifiers held) {
+    pc98::JisKey key = place == 1 ? pc98::JisKey {0x33, false, true} : pc98::jisKeyOf(static_cast<char32_t>(place));
+    if (!key.found) return {};
+    std::uint8_t plain = place == 1 ? 0 : static_cast<std::uint8_t>(place);
+    std::uint8_t character = plain;
+    if (held.shift) {
+        character = key.scan == pc98::scan::Space ? ' ' : shiftedOf(key.scan);
+    } else if (held.caps && plain >= 'a' && plain <= 'z') {
+        character = static_cast<std::uint8_t>(plain - 'a' + 'A');
+    }
+    if (held.ctrl) {
+        std::uint8_t c = character;
+        if (c >= 'a' && c <= 'z') return {key.scan, static_cast<std::uint8_t>(c - 'a' + 1), true};
+        if (c >= '@' && c <= '_') return {key.scan, static_cast<std::uint8_t>(c - '@'), true};
+        if (c == ' ') return {key.scan, 0, true};
+        return {key.scan, character, true};
+    }
+    if (held.kana) {
+        if (std::uint8_t kana = pc98::kanaOf(key.scan, held.shift)) return {key.scan, kana, true};
+    }
+    return {key.scan, character, true};
+}
+
+}  // namespace
+
+Pc98Key pc98KeyOf(SDL_Scancode code, Modifiers held) {
+    namespace s = pc98::scan;
+    switch (code) {
+    case SDL_SCANCODE_ESCAPE: return {s::Esc, 0x1B, true};
+    case SDL_SCANCODE_TAB: return {s::Tab, 0x09, true};
+    case SDL_SCANCODE_RETURN:
+    case SDL_SCANCODE_KP_ENTER: return {s::Return, 0x0D, true};
+    case SDL_SCANCODE_BACKSPACE: return {s::Backspace, 0x08, true};
+    case SDL_SCANCODE_UP: return {s::Up, 0, true};
+    case SDL_SCANCODE_DOWN: return {s::Down, 0, true};
+    case SDL_SCANCODE_LEFT: return {s::Left, 0, true};
+    case SDL_SCANCODE_RIGHT: return {s::Right, 0, true};
+    case SDL_SCANCODE_HOME: return {s::HomeClr, 0, true};
+    case SDL_SCANCODE_END: return {s::Help, 0, true};
+    case SDL_SCANCODE_INSERT: return {s::Ins, 0, true};
+    case SDL_SCANCODE_DELETE: return {s::Del, 0, true};
+    // ROLL UP brings the next page, as Page Down does.
+    case SDL_SCANCODE_PAGEUP: return {s::RollDown, 0, true};
+    case SDL_SCANCODE_PAGEDOWN: return {s::RollUp, 0, true};
+    case SDL_SCANCODE_F11: return {s::Vf1, 0, true};
+    default: break;
+    }
+    if (code >= SDL_SCANCODE_F1 && code <= SDL_SCANCODE_F10) {
+        return {static_cast<std::uint8_t>(s::F1 + (code - SDL_SCANCODE_F1)), 0, true};
+    }
+    for (int i = 0; i < static_cast<int>(sizeof padKeys / sizeof padKeys[0]); ++i) {
+        if (padKeys[i] == code) {
+            return {static_cast<std::uint8_t>(s::PadMinus + i), static_cast<std::uint8_t>(padCharacters[i]), true};
+        }
+    }
+    if (char place = jisPlaceOf(code)) return mainKey(place, held);
+    return {};
+}
+
+std::uint8_t keyStateOf(Modifiers held) {
+    std::uint8_t state = 0;
+    if (held.shift) state |= pc98::StateShift;
+    if (held.caps) state |= pc98::StateCaps;
+    if (held.kana) state |= pc98::StateKana;
+    if (held.grph) state |= pc98::StateGrph;
+    if (held.ctrl) state |= pc98::StateCtrl;
+    return state;
+}
+
+}  // namespace window

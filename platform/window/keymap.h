@@ -1,0 +1,44 @@
+// The host keyboard as the PC-98 keyboard, in the window: SDL's scancodes
+// (positions on the keyboard, whatever the host's layout or NumLock say)
+// become PC-98 scan codes and the JIS characters their keys type.  The main
+// keys are taken by position on a Japanese 106/109 keyboard, as on the
+// PC-98's own JIS keyboard: the key right of L types ';', the next ':'.
+// Pure: no SDL call, only its scancode numbers.
+#pragma once
+
+#include <SDL_scancode.h>
+
+#include <cstdint>
+
+namespace window {
+
+// What is held or locked when the key comes.
+struct Modifiers {
+    bool shift = false;
+    bool ctrl = false;
+    bool grph = false;  // Alt
+    bool kana = false;  // the kana lock
+    bool caps = false;
+};
+
+struct Pc98Key {
+    std::uint8_t scan = 0;
+    std::uint8_t character = 0;
+    bool found = false;
+    friend bool operator==(const Pc98Key&, const Pc98Key&) = default;
+};
+
+// The PC-98 key a scancode strikes, and the character it types under the
+// modifiers (the function and editing keys type 0: the keyboard's
+// function-key table gives them their characters).  Not found for the
+// modifier keys themselves, the window's own keys, and keys the PC-98 has not.
+Pc98Key pc98KeyOf(SDL_Scancode code, Modifiers held);
+
+// The key-state byte of the modifiers.
+std::uint8_t keyStateOf(Modifiers held);
+
+// The window's own keys, never seen by the game.
+inline constexpr SDL_Scancode FullScreenKey = SDL_SCANCODE_PAUSE;
+inline constexpr SDL_Scancode KanaLockKey = SDL_SCANCODE_F12;
+
+}  // namespace window

@@ -1,0 +1,103 @@
+#include "keymap.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <string>
+
+#include "platform/pc98/keyboard.h"
+
+namespace {
+
+using window::Modifiers;
+using window::Pc98Key;
+
+struct Case {
+    const char* name;
+    SDL_Scancode code;
+    Modifiers held;
+    Pc98Key expected;
+};
+
+constexpr Modifiers none {};
+constexpr Modifiers shift {true, false, false, false, false};
+constexpr Modifiers ctrl {false, true, false, false, false};
+constexpr Modifiers kana {false, false, false, true, false};
+constexpr Modifiers kanaShift {true, false, false, true, false};
+constexpr Modifiers caps {false, false, false, false, true};
+
+namespace s = pc98::scan;
+
+// Every kind of key, and each modifier where it changes what a key types.
+const Case cases[] = {
+    {"letter", SDL_SCANCODE_A, none, {0x1D, 'a', true}},
+    {"letter with SHIFT", SDL_SCANCODE_A, shift, {0x1D, 'A', true}},
+    {"letter with CAPS", SDL_SCANCODE_Q, caps, {0x10, 'Q', true}},
+    {"letter with CTRL", SDL_SCANCODE_C, ctrl, {0x2B, 0x03, true}},
+    {"digit", SDL_SCANCODE_1, none, {0x01, '1', true}},
+    {"digit with SHIFT types the JIS sign", SDL_SCANCODE_2, shift, {0x02, '"', true}},
+    {"0 with SHIFT types nothing", SDL_SCANCODE_0, shift, {0x0A, 0, true}},
+    {"the key right of L is ;", SDL_SCANCODE_SEMICOLON, none, {0x26, ';', true}},
+    {"the next one is :", SDL_SCANCODE_APOSTROPHE, none, {0x27, ':', true}},
+    {": with SHIFT is *", SDL_SCANCODE_APOSTROPHE, shift, {0x27, '*', true}},
+    {"the key right of P is @", SDL_SCANCODE_LEFTBRACKET, none, {0x1A, '@', true}},
+    {"the ¥ key", SDL_SCANCODE_INTERNATIONAL3, none, {0x0D, '\\', true}},
+    {"the ろ key with SHIFT is _", SDL_SCANCODE_INTERNATIONAL1, shift, {0x33, '_', true}},
+    {"SPACE", SDL_SCANCODE_SPACE, none, {s::Space, ' ', true}},
+    {"SHIFT+SPACE is still a space", SDL_SCANCODE_SPACE, shift, {s::Space, ' ', true}},
+    {"CTRL+SPACE", SDL_SCANCODE_SPACE, ctrl, {s::Space, 0, true}},
+    {"kana", SDL_SCANCODE_3, kana, {0x03, 0xB1, true}},
+    {"kana with SHIFT", SDL_SCANCODE_3, kanaShift, {0x03, 0xA7, true}},
+    {"the ろ key in kana", SDL_SCANCODE_INTERNATIONAL1, kana, {0x33, 0xDB, true}},
+    {"pad 7", SDL_SCANCODE_KP_7, none, {0x42, '7', true}},
+    {"pad 1 with SHIFT is still the pad", SDL_SCANCODE_KP_1, shift, {0x4A, '1', true}},
+    {"pad 0", SDL_SCANCODE_KP_0, none, {0x4E, '0', true}},
+    {"pad minus", SDL_SCANCODE_KP_MINUS, none, {s::PadMinus, '-', true}},
+    {"pad period", SDL_SCANCODE_KP_PERIOD, none, {0x50, '.', true}},
+    {"pad Enter", SDL_SCANCODE_KP_ENTER, none, {s::Return, 0x0D, true}},
+    {"Enter", SDL_SCANCODE_RETURN, none, {s::Return, 0x0D, true}},
+    {"Esc", SDL_SCANCODE_ESCAPE, none, {s::Esc, 0x1B, true}},
+    {"Tab", SDL_SCANCODE_TAB, none, {s::Tab, 0x09, true}},
+    {"Backspace", SDL_SCANCODE_BACKSPACE, none, {s::Backspace, 0x08, true}},
+    {"arrow", SDL_SCANCODE_DOWN, none, {s::Down, 0, true}},
+    {"Home", SDL_SCANCODE_HOME, none, {s::HomeClr, 0, true}},
+    {"End", SDL_SCANCODE_END, none, {s::Help, 0, true}},
+    {"Page Up", SDL_SCANCODE_PAGEUP, none, {s::RollDown, 0, true}},
+    {"Page Down", SDL_SCANCODE_PAGEDOWN, none, {s::RollUp, 0, true}},
+    {"F1", SDL_SCANCODE_F1, none, {s::F1, 0, true}},
+    {"F10 with SHIFT", SDL_SCANCODE_F10, shift, {0x6B, 0, true}},
+    {"F11", SDL_SCANCODE_F11, none, {s::Vf1, 0, true}},
+    {"a modifier alone", SDL_SCANCODE_LCTRL, ctrl, {}},
+    {"the kana lock key", SDL_SCANCODE_F12, none, {}},
+    {"the full-screen key", SDL_SCANCODE_PAUSE, none, {}},
+    {"a key the PC-98 has not", SDL_SCANCODE_F13, none, {}},
+};
+
+class KeyMap : public testing::TestWithParam<Case> {};
+
+TEST_P(KeyMap, StrikesThePc98Key) {
+    const Case& c = GetParam();
+    Pc98Key got = window::pc98KeyOf(c.code, c.held);
+    EXPECT_EQ(got.found, c.expected.found);
+    EXPECT_EQ(got.scan, c.expected.scan);
+    EXPECT_EQ(got.character, c.expected.character);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, KeyMap, testing::ValuesIn(cases), [](const testing::TestParamInfo<Case>& info) {
+    std::string name;
+    for (const char* p = info.param.name; *p != 0; ++p) {
+        name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+    }
+    return name + "_" + std::to_string(info.index);
+});
+
+TEST(KeyState, EachModifierItsBit) {
+    EXPECT_EQ(window::keyStateOf(none), 0);
+    EXPECT_EQ(window::keyStateOf(shift), pc98::StateShift);
+    EXPECT_EQ(window::keyStateOf(ctrl), pc98::StateCtrl);
+    EXPECT_EQ(window::keyStateOf(Modifiers {false, false, true, false, false}), pc98::StateGrph);
+    EXPECT_EQ(window::keyStateOf(kanaShift), pc98::StateKana | pc98::StateShift);
+    EXPECT_EQ(window::keyStateOf(caps), pc98::StateCaps);
+}
+
+}  // namespace

@@ -1,0 +1,298 @@
+#!/usr/bin/python3
+"""build/zomo-window played under Xvfb with real X key events (XTest, the
+keys xdotool sends), the window closed as a window manager closes it, and
+no process of the game left.
+
+  window_xvfb_test.py won ZOMO_WINDOW ZOMO_SOLVE WON_PICTURE_TOOL WORK_DIR
+      course 1 picked and won with the solver's keys, the window's picture
+      compared dot for dot with the rasteriser's picture of the win screen
+  window_xvfb_test.py modifiers ZOMO_WINDOW WORK_DIR
+      SHIFT+SPACE shows the time; a held CTRL clicks (SDL's disk driver)
+"""
+import ctypes
+import os
+import signal
+import subprocess
+import sys
+import time
+
+MODE = sys.argv[1]
+if MODE == "won":
+    ZOMO_WINDOW, ZOMO_SOLVE, WON_PICTURE, WORK = sys.argv[2:6]
+else:
+    ZOMO_WINDOW, WORK = sys.argv[2:4]
+
+# X keycodes (evdev, as Xvfb's keymap has them) of the solver's desktop keys:
+# the pad by its own keys, whatever NumLock says (off in Xvfb).  A PC pad has
+# no comma key (Xvfb's keycode 129 is a second KP_Decimal): the main
+# keyboard's comma, which the desktop layout takes as the same cell.
+KEYCODES = {
+    "0": 90, "1": 87, "2": 88, "3": 89, "4": 83, "5": 84, "6": 85, "7": 79, "8": 80, "9": 81,
+    ".": 91, ",": 59, "=": 125, "/": 106, "*": 63, "-": 82, "+": 86, "RETURN": 104,
+    "HOME": 110, "HELP": 115,
+    "↑": 111, "↓": 116, "←": 113, "→": 114,
+}
+MAIN_1, MAIN_RETURN, SPACE, LEFT_SHIFT, LEFT_CTRL = 10, 36, 65, 50, 37
+# The time played, shown twice on the win screen, is the real one in the
+# window and the virtual one in the reference: both left out of the
+# comparison (the cells of row 4 right of the box, of row 22 left of it).
+TIME_MASK = ["-draw", "rectangle 456,64 639,79", "-draw", "rectangle 0,352 175,367"]
+
+x11 = ctypes.CDLL("libX11.so.6")
+xtst = ctypes.CDLL("libXtst.so.6")
+x11.XOpenDisplay.restype = ctypes.c_void_p
+x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+x11.XInternAtom.restype = ctypes.c_ulong
+x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+x11.XFlush.argtypes = [ctypes.c_void_p]
+x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.c_void_p]
+xtst.XTestFakeKeyEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
+
+
+class ClientMessage(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                ("format", ctypes.c_int), ("data", ctypes.c_long * 5), ("pad", ctypes.c_long * 12)]
+
+
+def fail(message):
+    print("FAIL: " + message, flush=True)
+    sys.exit(1)
+
+
+def run(args, env, timeout=20):
+    return subprocess.run(args, env=env, capture_output=True, text=True, timeout=timeout)
+
+
+def window_of(env, game, deadline):
+    while time.monotonic() < deadline:
+        found = run(["xdotool", "search", "--onlyvisible", "--class", "zomo-window"], env).stdout.split()
+        if found:
+            return int(found[-1])
+        if game.poll() is not None:
+            fail("the game ended (exit %d) before its window appeared: %s" % (game.returncode, game.stderr.read()))
+        time.sleep(0.1)
+    fail("no window of the game appeared")
+
+
+def wait_for_server(env, deadline):
+    """Until the X server takes connections."""
+    while time.monotonic() < deadline:
+        if run(["xdotool", "getdisplaygeometry"], env).returncode == 0:
+            return
+        time.sleep(0.1)
+    fail("the X server takes no connections")
+
+
+def press(display, keycode):
+    xtst.XTestFakeKeyEvent(display, keycode, 1, 0)
+    xtst.XTestFakeKeyEvent(display, keycode, 0, 0)
+    x11.XSync(display, 0)
+
+
+def picture_is(env, window, want, shot):
+    """Whether the window shows the reference picture at a whole scale."""
+    if run(["import", "-window", str(window), shot], env).returncode != 0:
+        return False, "no screenshot"
+    small = shot.replace(".png", ".640.png")
+    run(["convert", shot, "-sample", "640x400!", "-fill", "black"] + TIME_MASK + [small], env)
+    masked = shot.replace(".png", ".want.png")
+    run(["convert", want, "-fill", "black"] + TIME_MASK + [masked], env)
+    compared = run(["compare", "-metric", "AE", small, masked, "null:"], env)
+    dots = compared.stderr.strip()
+    return dots == "0", dots
+
+
+def start_xvfb():
+    read_end, write_end = os.pipe()
+    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1400x900x24", "-nolisten", "tcp"],
+                            pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(write_end)
+    number = b""
+    deadline = time.monotonic() + 20
+    while not number.endswith(b"\n") and time.monotonic() < deadline:
+        chunk = os.read(read_end, 16)
+        if not chunk:
+            break
+        number += chunk
+    os.close(read_end)
+    return xvfb, number.decode().strip()
+
+
+def stop(process):
+    process.terminate()
+    try:
+        process.wait(timeout=10)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        process.wait()
+
+
+def close_window(display, window):
+    """Closed as a window manager closes it: WM_DELETE_WINDOW."""
+    message = ClientMessage()
+    message.type = 33  # ClientMessage
+    message.window = window
+    message.message_type = x11.XInternAtom(display, b"WM_PROTOCOLS", 0)
+    message.format = 32
+    message.data[0] = x11.XInternAtom(display, b"WM_DELETE_WINDOW", 0)
+    x11.XSendEvent(display, window, 0, 0, ctypes.byref(message))
+    x11.XSync(display, 0)
+
+
+def ends_whole(game):
+    try:
+        code = game.wait(timeout=20)
+    except subprocess.TimeoutExpired:
+        fail("the game did not end when its window was closed")
+    if code != 143:
+        fail("exit code %d after the window was closed, not 143: %s" % (code, game.stderr.read()))
+    try:
+        os.killpg(game.pid, 0)
+        fail("a process of the game is left after it ended")
+    except ProcessLookupError:
+        pass
+
+
+def bottom_row_lit(env, window, shot):
+    """Whether cells 10 and 11 of the bottom row show anything: dark under
+    the "PLAY" of a course begun, the end of the time played once shown."""
+    if run(["import", "-window", str(window), shot], env).returncode != 0:
+        return None
+    lit = run(["convert", shot, "-sample", "640x400!", "-crop", "16x16+80+384", "+repage", "-format",
+               "%[fx:maxima]", "info:"], env).stdout.strip()
+    return lit not in ("", "0")
+
+
+def clicks(samples):
+    """Sounding stretches (16-bit samples) of at least 2 ms, each after some
+    silence: the clicks of a held CTRL come one by one, a moment apart."""
+    count, run = 0, 0
+    for i in range(0, len(samples) - 1, 2):
+        if samples[i] or samples[i + 1]:
+            run += 1
+            if run == 96:
+                count += 1
+        else:
+            run = 0
+    return count
+
+
+def play(env_extra, body):
+    xvfb, number = start_xvfb()
+    game = None
+    try:
+        if not number:
+            fail("Xvfb did not start")
+        env = dict(os.environ, DISPLAY=":" + number, **env_extra)
+        env.pop("DBUS_SESSION_BUS_ADDRESS", None)
+        env.pop("WAYLAND_DISPLAY", None)
+        wait_for_server(env, time.monotonic() + 30)
+        game = subprocess.Popen([ZOMO_WINDOW], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+                                start_new_session=True)
+        window = window_of(env, game, time.monotonic() + 60)
+        run(["xdotool", "windowfocus", "--sync", str(window)], env)
+        display = x11.XOpenDisplay(env["DISPLAY"].encode())
+        if not display:
+            fail("cannot open the display")
+        time.sleep(0.5)
+        body(env, display, window)
+        close_window(display, window)
+        x11.XCloseDisplay(display)
+        ends_whole(game)
+        print("PASS", flush=True)
+    finally:
+        if game is not None and game.poll() is None:
+            os.killpg(game.pid, signal.SIGKILL)
+            game.wait()
+        stop(xvfb)
+
+
+def won():
+    want = os.path.join(WORK, "won-1.png")
+    made = subprocess.run([WON_PICTURE, want, "1"], capture_output=True, text=True, timeout=60)
+    if made.returncode != 0:
+        fail("no reference picture: " + made.stderr)
+    words = subprocess.run([ZOMO_SOLVE, "1", "--keys", "desktop"], capture_output=True, text=True,
+                           timeout=60).stdout.split()
+    keys = words[2:]  # after the course and the move count
+    if words[:2] != ["1", "46"] or any(k not in KEYCODES for k in keys):
+        fail("unexpected solver keys: " + " ".join(words))
+
+    def body(env, display, window):
+        press(display, MAIN_1)
+        time.sleep(0.2)
+        press(display, MAIN_RETURN)
+        for k in keys:
+            time.sleep(0.12)
+            press(display, KEYCODES[k])
+        shot = os.path.join(WORK, "window.png")
+        # The last slide and the win screen take their time; the picture
+        # settles on the reference.
+        deadline = time.monotonic() + 30
+        same, dots = False, ""
+        while time.monotonic() < deadline:
+            time.sleep(0.5)
+            same, dots = picture_is(env, window, want, shot)
+            if same:
+                break
+        if not same:
+            fail("the window does not show the win screen (%s dots differ; see %s and %s)" % (dots, shot, want))
+
+    play({"SDL_AUDIODRIVER": "dummy"}, body)
+
+
+def modifiers():
+    sound = os.path.join(WORK, "disk-audio.raw")
+    if os.path.exists(sound):
+        os.remove(sound)
+
+    def body(env, display, window):
+        press(display, MAIN_RETURN)  # course 1
+        shot = os.path.join(WORK, "modifiers.png")
+        time.sleep(1.0)
+        if bottom_row_lit(env, window, shot) is not False:
+            fail("the bottom row is not dark before SHIFT+SPACE (see %s)" % shot)
+        xtst.XTestFakeKeyEvent(display, LEFT_SHIFT, 1, 0)
+        x11.XSync(display, 0)
+        time.sleep(0.2)
+        press(display, SPACE)
+        time.sleep(0.2)
+        xtst.XTestFakeKeyEvent(display, LEFT_SHIFT, 0, 0)
+        x11.XSync(display, 0)
+        deadline = time.monotonic() + 10
+        while not bottom_row_lit(env, window, shot):
+            if time.monotonic() > deadline:
+                fail("SHIFT+SPACE showed no time in the bottom row (see %s)" % shot)
+            time.sleep(0.3)
+
+        before = os.path.getsize(sound) if os.path.exists(sound) else 0
+        xtst.XTestFakeKeyEvent(display, LEFT_CTRL, 1, 0)
+        x11.XSync(display, 0)
+        time.sleep(2.0)
+        xtst.XTestFakeKeyEvent(display, LEFT_CTRL, 0, 0)
+        x11.XSync(display, 0)
+        time.sleep(0.3)
+        with open(sound, "rb") as f:
+            f.seek(before)
+            heard = clicks(f.read())
+        if heard < 5:
+            fail("a CTRL held for 2 s clicked %d times" % heard)
+
+    play({"SDL_AUDIODRIVER": "disk", "SDL_DISKAUDIOFILE": sound}, body)
+
+
+def main():
+    os.makedirs(WORK, exist_ok=True)
+    if MODE == "won":
+        won()
+    elif MODE == "modifiers":
+        modifiers()
+    else:
+        fail("unknown mode " + MODE)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,223 @@
+// The window front end.  The picture is the rasteriser's, scaled by a whole
+// factor (ZOMO_WINDOW_SCALE, 2 unless set) with nearest-neighbour sampling
+// and letterboxed in black when the window is resized; a frame goes out only
+// when the game is about to wait and the picture changed.  Keys come from
+// SDL's key events, each modifier followed from press to release.
+#include "window_host.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <limits>
+
+#include "keymap.h"
+#include "platform/raster/rasteriser.h"
+
+namespace window {
+
+namespace {
+
+constexpr std::uint64_t Never = std::numeric_limits<std::uint64_t>::max();
+// The exit code of a window closed: what a shell reports for a game ended
+// by SIGTERM in a terminal.
+constexpr int ClosedExitCode = 128 + 15;
+
+pc98::Machine* machine = nullptr;
+SDL_Window* theWindow = nullptr;
+SDL_Renderer* renderer = nullptr;
+SDL_Texture* texture = nullptr;
+raster::Rasteriser picture;
+bool exposed = true;  // the window's contents are to be drawn again whole
+
+// What is held, from the key events.
+bool leftShift = false, rightShift = false, leftCtrl = false, rightCtrl = false, leftAlt = false, rightAlt = false;
+bool kanaLock = false;
+// A modifier went down since the game last came back: the keys after it
+// wait until the game could see it held, as on a PC-98 where it goes down
+// first.
+bool stateUnseen = false;
+
+Modifiers held() {
+    Modifiers m;
+    m.shift = leftShift || rightShift;
+    m.ctrl = leftCtrl || rightCtrl;
+    m.grph = leftAlt || rightAlt;
+    m.kana = kanaLock;
+    m.caps = (SDL_GetModState() & KMOD_CAPS) != 0;
+    return m;
+}
+
+std::uint64_t nowUs() {
+    static const std::uint64_t frequency = SDL_GetPerformanceFrequency();
+    std::uint64_t counter = SDL_GetPerformanceCounter();
+    return counter / frequency * 1000000 + counter % frequency * 1000000 / frequency;
+}
+
+void draw() {
+    const std::vector<raster::Rect>& changed =
+        picture.update(machine->console, raster::blinkShownAt(nowUs() / 1000));
+    if (changed.empty() && !exposed) return;
+    for (const raster::Rect& r : changed) {
+        SDL_Rect area {r.x, r.y, r.width, r.height};
+        SDL_UpdateTexture(texture, &area, picture.rgba() + r.y * raster::Stride + r.x * raster::BytesPerPixel,
+                          raster::Stride);
+    }
+    int width = 0, height = 0;
+    SDL_GetRendererOutputSize(renderer, &width, &height);
+    int scale = std::max(1, std::min(width / raster::Width, height / raster::Height));
+    SDL_Rect place {(width - raster::Width * scale) / 2, (height - raster::Height * scale) / 2, raster::Width * scale,
+                    raster::Height * scale};
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    SDL_RenderCopy(renderer, texture, nullptr, &place);
+    SDL_RenderPresent(renderer);
+    exposed = false;
+}
+
+[[noreturn]] void closeAndEnd(int code) {
+    if (renderer != nullptr) SDL_DestroyRenderer(renderer);
+    if (theWindow != nullptr) SDL_DestroyWindow(theWindow);
+    renderer = nullptr;
+    theWindow = nullptr;
+    // The sound device closes in its exit handler; the speech server's
+    // connection ends with the process, as on every way out.
+    std::exit(code);
+}
+
+bool modifierKey(SDL_Scancode code, bool down) {
+    switch (code) {
+    case SDL_SCANCODE_LSHIFT: leftShift = down; return true;
+    case SDL_SCANCODE_RSHIFT: rightShift = down; return true;
+    case SDL_SCANCODE_LCTRL: leftCtrl = down; return true;
+    case SDL_SCANCODE_RCTRL: rightCtrl = down; return true;
+    case SDL_SCANCODE_LALT: leftAlt = down; return true;
+    case SDL_SCANCODE_RALT: rightAlt = down; return true;
+    default: return false;
+    }
+}
+
+// One event.  True when it changed the keyboard (a key or the key state).
+bool handle(const SDL_Event& event) {
+    switch (event.type) {
+    case SDL_QUIT: closeAndEnd(ClosedExitCode);
+    case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_CLOSE) closeAndEnd(ClosedExitCode);
+        exposed = true;
+        return false;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: break;
+    default: return false;
+    }
+    SDL_Scancode code = event.key.keysym.scancode;
+    bool down = event.type == SDL_KEYDOWN;
+    std::uint8_t before = machine->keyboard.keyState();
+    if (modifierKey(code, down)) {
+        machine->keyboard.setKeyState(keyStateOf(held()));
+        if (down && machine->keyboard.keyState() != before) stateUnseen = true;
+        return machine->keyboard.keyState() != before;
+    }
+    if (!down) return false;
+    if (code == FullScreenKey) {
+        if (event.key.repeat == 0) {
+            bool full = (SDL_GetWindowFlags(theWindow) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+            SDL_SetWindowFullscreen(theWindow, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+            exposed = true;
+        }
+        return false;
+    }
+    if (code == KanaLockKey || code == SDL_SCANCODE_INTERNATIONAL2) {
+        // The kana lock; a held key's repeats do not toggle it again.
+        if (event.key.repeat != 0) return false;
+        kanaLock = !kanaLock;
+        machine->keyboard.setKeyState(keyStateOf(held()));
+        return true;
+    }
+    Pc98Key key = pc98KeyOf(code, held());
+    if (!key.found) return false;
+    machine->keyboard.setKeyState(keyStateOf(held()));
+    machine->keyboard.press(key.scan, key.character);
+    return true;
+}
+
+// Takes events until the deadline or, with stopAtInput, until one changed
+// the keyboard.  After a modifier went down no further event is taken until
+// the game has been back.
+void pump(std::uint64_t deadlineUs, bool stopAtInput) {
+    for (;;) {
+        if (exposed) draw();
+        std::uint64_t now = nowUs();
+        if (now >= deadlineUs) return;
+        std::uint64_t waitUs = deadlineUs - now;
+        int waitMs = deadlineUs == Never ? -1 : static_cast<int>(std::min<std::uint64_t>((waitUs + 999) / 1000, 1000000));
+        if (stateUnseen) {
+            if (stopAtInput) return;
+            SDL_Delay(static_cast<Uint32>(waitMs));
+            continue;
+        }
+        SDL_Event event;
+        if (SDL_WaitEventTimeout(&event, waitMs) == 0) continue;  // the time is up, or an error: look again
+        bool got = handle(event);
+        while (!stateUnseen && SDL_PollEvent(&event) != 0) got = handle(event) || got;
+        if (stopAtInput && got) return;
+    }
+}
+
+class WindowFrontend final : public pc98::Frontend {
+public:
+    void present() override {
+        stateUnseen = false;
+        draw();
+    }
+    void waitForInput(int timeoutMs) override {
+        stateUnseen = false;
+        std::uint64_t deadline = timeoutMs < 0 ? Never : nowUs() + static_cast<std::uint64_t>(timeoutMs) * 1000;
+        pump(deadline, true);
+    }
+    std::uint64_t monotonicUs() override { return nowUs(); }
+    void sleepUntilUs(std::uint64_t deadlineUs) override {
+        stateUnseen = false;
+        pump(deadlineUs, false);
+    }
+    [[noreturn]] void exitProcess(int code) override { closeAndEnd(code); }
+};
+
+WindowFrontend theFrontend;
+
+int scaleSetting() {
+    const char* text = std::getenv("ZOMO_WINDOW_SCALE");
+    if (text == nullptr || *text == 0) return 2;
+    int scale = std::atoi(text);
+    return scale >= 1 && scale <= 8 ? scale : 2;
+}
+
+}  // namespace
+
+pc98::Frontend* start(pc98::Machine& m) {
+    // The game ends on SIGTERM and SIGINT by their default action, as it
+    // has nothing of the host's to give back; the sound's thread sets the
+    // same hint.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    // SDL's subsystems are initialised here, on the main thread, before the
+    // sound's thread initialises audio: SDL_InitSubSystem is not safe to call
+    // from two threads at once.
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return nullptr;
+    int scale = scaleSetting();
+    theWindow = SDL_CreateWindow("ゲーム ゾモラキ", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                                 raster::Width * scale, raster::Height * scale,
+                                 SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (theWindow == nullptr) return nullptr;
+    SDL_SetWindowMinimumSize(theWindow, raster::Width, raster::Height);
+    renderer = SDL_CreateRenderer(theWindow, -1, 0);
+    if (renderer == nullptr) renderer = SDL_CreateRenderer(theWindow, -1, SDL_RENDERER_SOFTWARE);
+    if (renderer == nullptr) return nullptr;
+    texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, raster::Width,
+                                raster::Height);
+    if (texture == nullptr) return nullptr;
+    SDL_StopTextInput();
+    machine = &m;
+    return &theFrontend;
+}
+
+}  // namespace window
