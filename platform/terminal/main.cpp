@@ -4,16 +4,8 @@
 #include <cstdio>
 
 #include "platform/no_bus_autolaunch.h"
-#include "platform/platform.h"
-#include "platform/services.h"
+#include "platform/play_on.h"
 #include "terminal_host.h"
-#if ZOMO_SDL_SOUND
-#include "platform/sound/sdl_sound.h"
-#endif
-#if ZOMO_SPEECHD
-#include "platform/speech/speechd_host.h"
-#endif
-#include "platform/silent/silent.h"
 
 int main(int argc, char** argv) {
     static pc98::Machine machine;
@@ -23,18 +15,5 @@ int main(int argc, char** argv) {
         return 2;
     }
     noBusAutolaunch();
-#if ZOMO_SDL_SOUND
-    pc98::Speaker& speaker = sound::sdlSpeaker(*terminal);
-#else
-    static silent::Speaker speaker;
-#endif
-#if ZOMO_SPEECHD
-    pc98::SpeechDriver& words = speech::speechd();
-#else
-    static silent::NoSpeech words;
-#endif
-    machine.host = pc98::Host {terminal, &speaker, &words};
-    services::attach(machine);
-    speaker.start();
-    runGame(argc, argv);
+    playOn(machine, *terminal, argc, argv);
 }

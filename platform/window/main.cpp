@@ -4,16 +4,8 @@
 #include <cstdio>
 
 #include "platform/no_bus_autolaunch.h"
-#include "platform/platform.h"
-#include "platform/services.h"
+#include "platform/play_on.h"
 #include "window_host.h"
-#if ZOMO_SDL_SOUND
-#include "platform/sound/sdl_sound.h"
-#endif
-#if ZOMO_SPEECHD
-#include "platform/speech/speechd_host.h"
-#endif
-#include "platform/silent/silent.h"
 
 int main(int argc, char** argv) {
     static pc98::Machine machine;
@@ -23,18 +15,5 @@ int main(int argc, char** argv) {
         std::fputs("zomo-window: no display to open the game's window on\n", stderr);
         return 2;
     }
-#if ZOMO_SDL_SOUND
-    pc98::Speaker& speaker = sound::sdlSpeaker(*screen);
-#else
-    static silent::Speaker speaker;
-#endif
-#if ZOMO_SPEECHD
-    pc98::SpeechDriver& words = speech::speechd();
-#else
-    static silent::NoSpeech words;
-#endif
-    machine.host = pc98::Host {screen, &speaker, &words};
-    services::attach(machine);
-    speaker.start();
-    runGame(argc, argv);
+    playOn(machine, *screen, argc, argv);
 }
