@@ -1,6 +1,7 @@
 #!/bin/sh
-# cmake --install puts the programs, the manual page and the README in
-# place, and the manual page renders; with the window game, zomo-window, its
+# cmake --install puts the programs, the manual page and the README (with
+# the pictures it shows) in place, and the manual page renders; with the
+# window game, zomo-window, its
 # desktop entry and metainfo, and its icon at every size, each a PNG of
 # that size.
 #
@@ -14,6 +15,11 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 test -x "$prefix/bin/zomo" || fail "no bin/zomo"
 test -x "$prefix/bin/zomo-solve" || fail "no bin/zomo-solve"
 test -f "$prefix/share/doc/zomo/README.md" || fail "no README"
+# The README's pictures, where its links find them (there are some).
+grep -q '<img src="' "$prefix/share/doc/zomo/README.md" || fail "no pictures in the README"
+for picture in $(grep -o '<img src="[^"]*"' "$prefix/share/doc/zomo/README.md" | sed 's/^<img src="//; s/"$//'); do
+  test -f "$prefix/share/doc/zomo/$picture" || fail "the README shows $picture, not installed"
+done
 MANWIDTH=80 man -l "$prefix/share/man/man6/zomo.6" | grep -q 'EXIT STATUS' || fail "the manual page does not render"
 if [ $# -gt 0 ]; then
   id=$1
