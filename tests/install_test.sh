@@ -1,9 +1,8 @@
 #!/bin/sh
 # cmake --install puts the programs, the manual page and the README (with
 # the pictures it shows) in place, and the manual page renders; with the
-# window game, zomo-window, its
-# desktop entry and metainfo, and its icon at every size, each a PNG of
-# that size.
+# window game, zomo-window, its desktop entry and metainfo, and its icon at
+# every size, each a PNG of that size.
 #
 #   install_test.sh PREFIX BUILD [ICON_ID SIZE...]
 set -eu
