@@ -17,6 +17,7 @@
 #include "puzzle/board.h"
 #include "puzzle/slide_rules.h"
 #include "solver/cli.h"
+#include "tests/support/headless_keys.h"
 
 namespace cli = solver::cli;
 namespace keys = headless::keys;
@@ -46,26 +47,6 @@ std::vector<std::string> split(const std::string& text, char separator) {
 }
 
 const int fewestMoves[CourseCount] = {46, 48, 64, 80, 116};
-
-// The words of a key line back into the keys a player strikes.
-headless::Key keyNamed(const std::string& name) {
-    if (name == "↑") return keys::Up;
-    if (name == "↓") return keys::Down;
-    if (name == "←") return keys::Left;
-    if (name == "→") return keys::Right;
-    if (name == "HOME") return keys::HomeClr;
-    if (name == "HELP") return keys::Help;
-    if (name == "RETURN") return keys::Return;
-    if (name.size() >= 2 && name[0] == 'F') return keys::function(std::stoi(name.substr(1)));
-    char c = name.size() == 1 ? name[0] : '?';
-    return keys::main(c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
-}
-
-// In the desktop layout the cell keys are the numeric pad's.
-headless::Key desktopKeyNamed(const std::string& name) {
-    headless::Key pad = keys::pad(name.size() == 1 ? name[0] : '?');
-    return pad.scan != 0 ? pad : keyNamed(name);
-}
 
 }  // namespace
 
@@ -224,7 +205,7 @@ TEST_P(ZomoSolveKeys, WinEveryCourseInTheGame) {
         headless::Script script;
         script.key(keys::main(static_cast<char>('0' + course))).key(keys::Return);
         for (std::size_t i = 2; i < words.size(); ++i) {
-            script.key(layout == 0 ? desktopKeyNamed(words[i]) : keyNamed(words[i]));
+            script.key(gametest::headlessKey(words[i], layout));
         }
         script.stop();
         std::vector<std::string> arguments;
@@ -237,7 +218,12 @@ TEST_P(ZomoSolveKeys, WinEveryCourseInTheGame) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Layouts, ZomoSolveKeys, testing::Values(0, 1, 2));
+std::string layoutName(const testing::TestParamInfo<int>& info) {
+    const char* const names[3] = {"Desktop", "NotebookF5", "NotebookF6"};
+    return names[info.param];
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, ZomoSolveKeys, testing::Values(0, 1, 2), layoutName);
 
 // The program itself: exit codes and the streams it writes to.
 TEST(ZomoSolveProgram, ExitsNonZeroWithOneLineOnAnError) {

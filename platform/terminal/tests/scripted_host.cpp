@@ -20,38 +20,6 @@ Step resize(int columns, int rows) { return Step {{}, 0, columns, rows, 0, {}}; 
 Step shows(int row, std::string text) { return Step {{}, 0, 0, 0, row, std::move(text)}; }
 Step heard(unsigned hertz) { return Step {{}, 0, 0, 0, 0, {}, hertz}; }
 
-std::string desktopCellKey(int cell, bool linuxConsole) {
-    if (linuxConsole) {
-        // The console's keypad codes for - / * +; it has no = or comma on
-        // the pad, and the main keys pick those cells in this layout.
-        switch (cell) {
-        case 3: return "\x1bOS";
-        case 4: return "\x1bOQ";
-        case 8: return "\x1bOR";
-        case 12: return "\x1bOl";
-        case 16: return "=";
-        case 18: return ",";
-        default: break;
-        }
-    }
-    static const char* const keys[20] = {
-        "\x1b[H", "\x1b[F", "\x1bOm", "\x1bOo",   // HOME/CLR, HELP, -, /
-        "\x1bOw", "\x1bOx", "\x1bOy", "\x1bOj",   // 7 8 9 *
-        "\x1bOt", "\x1bOu", "\x1bOv", "\x1bOk",   // 4 5 6 +
-        "\x1bOq", "\x1bOr", "\x1bOs", "\x1bOX",   // 1 2 3 =
-        "\x1bOp", "\x1bOl", "\x1bOn", "\r",       // 0 , . RETURN
-    };
-    return keys[cell - 1];
-}
-
-std::string notebookCellKey(int cell, int layout) {
-    static const char* const f5[4] = {"\x1b[15~", "\x1b[17~", "\x1b[18~", "\x1b[19~"};
-    static const char* const f6[4] = {"\x1b[17~", "\x1b[18~", "\x1b[19~", "\x1b[20~"};
-    static const char* const rest = "7890uiopjkl;m,./";
-    if (cell <= 4) return (layout == 1 ? f5 : f6)[cell - 1];
-    return std::string(1, rest[cell - 5]);
-}
-
 std::string arrowKey(int direction) {
     static const char* const arrows[4] = {"\x1b[C", "\x1b[D", "\x1b[A", "\x1b[B"};
     return arrows[direction];

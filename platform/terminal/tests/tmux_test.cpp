@@ -24,6 +24,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/key_names.h"
 #include "tests/support/text.h"
 
 #ifndef ZOMO_PROGRAM
@@ -294,14 +295,7 @@ TEST_P(TerminalRows, WinsACourse) {
     int moves = 0;
     std::vector<std::string> pending;
     while (words >> name) {
-        static const std::pair<const char*, const char*> names[] = {
-            {"HOME", "Home"}, {"HELP", "End"}, {"-", "KP-"}, {"/", "KP/"}, {"*", "KP*"}, {"+", "KP+"},
-            {"=", "="}, {",", ","}, {".", "KP."}, {"RETURN", "Enter"},
-            {"↑", "Up"}, {"↓", "Down"}, {"←", "Left"}, {"→", "Right"}};
-        std::string key = name.size() == 1 && name[0] >= '0' && name[0] <= '9' ? "KP" + name : "";
-        for (auto [from, to] : names) {
-            if (name == from) key = to;
-        }
+        std::string key = gametest::tmuxKey(name, 0);
         ASSERT_FALSE(key.empty()) << name;
         pending.push_back(key);
         bool arrow = key == "Up" || key == "Down" || key == "Left" || key == "Right";
