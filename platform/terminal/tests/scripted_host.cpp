@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "platform/pc98/beeper.h"
+#include "platform/headless/virtual_clock.h"
 #include "platform/pc98/machine.h"
 #include "platform/platform.h"
 #include "platform/services.h"
@@ -30,7 +31,7 @@ namespace {
 struct Run {
     std::vector<Step> steps;
     std::size_t next = 0;
-    std::uint64_t nowUs = 1000000000;
+    headless::VirtualClock clock {1000000000};
     std::uint64_t stepStartUs = 0;  // when the player began waiting for the next step
     bool stepWaiting = false;
     Options options;
@@ -52,7 +53,7 @@ class ScriptedHost final : public pc98::Frontend, public pc98::Speaker, public p
 public:
     void present() override;
     void waitForInput(int timeoutMs) override;
-    std::uint64_t monotonicUs() override { return run->nowUs; }
+    std::uint64_t monotonicUs() override { return run->clock.nowUs(); }
     void sleepUntilUs(std::uint64_t deadlineUs) override;
     [[noreturn]] void exitProcess(int code) override;
 
@@ -109,12 +110,8 @@ std::string eraseIn(const std::string& out) {
 
 void passTime(std::uint64_t untilUs) {
     // the decoder's own deadlines (a lone ESC) fall due on the way
-    while (run->session->nextDeadlineUs() <= untilUs) {
-        std::uint64_t due = run->session->nextDeadlineUs();
-        if (due > run->nowUs) run->nowUs = due;
-        run->session->tick(run->nowUs);
-    }
-    if (untilUs > run->nowUs) run->nowUs = untilUs;
+    run->clock.runUntil(
+        untilUs, [] { return run->session->nextDeadlineUs(); }, [] { run->session->tick(run->clock.nowUs()); });
 }
 
 }  // namespace
@@ -183,7 +180,8 @@ void ScriptedHost::present() {
 void ScriptedHost::waitForInput(int timeoutMs) {
     run->session->noteKeysTaken();
     if (!theMachine.keyboard.empty()) return;
-    std::uint64_t limit = timeoutMs < 0 ? UINT64_MAX : run->nowUs + static_cast<std::uint64_t>(timeoutMs) * 1000;
+    std::uint64_t limit =
+        timeoutMs < 0 ? UINT64_MAX : run->clock.nowUs() + static_cast<std::uint64_t>(timeoutMs) * 1000;
     for (;;) {
         if (run->next >= run->steps.size()) {
             // Nothing left to type: the last keys were read or a lone ESC is
@@ -198,7 +196,7 @@ void ScriptedHost::waitForInput(int timeoutMs) {
         const Step& step = run->steps[run->next];
         if (!run->stepWaiting) {
             run->stepWaiting = true;
-            run->stepStartUs = run->nowUs;
+            run->stepStartUs = run->clock.nowUs();
         }
         std::uint64_t due = run->stepStartUs + step.idleMs * 1000;
         if (due > limit) {
@@ -237,7 +235,7 @@ void ScriptedHost::waitForInput(int timeoutMs) {
             run->screen->feed(out);
             return;
         }
-        bool got = run->session->input(step.bytes.data(), step.bytes.size(), run->nowUs);
+        bool got = run->session->input(step.bytes.data(), step.bytes.size(), run->clock.nowUs());
         run->session->takeProtocolChange();
         if (got) return;
     }
