@@ -53,6 +53,7 @@ const int fewestMoves[CourseCount] = {46, 48, 64, 80, 116};
 struct BadArguments {
     std::vector<std::string> arguments;
     std::string named;  // what the message must name
+    const char* name;   // in test listings
 };
 
 void PrintTo(const BadArguments& bad, std::ostream* os) {
@@ -74,24 +75,31 @@ TEST_P(ZomoSolveRefuses, WithOneLineNamingTheFault) {
 
 INSTANTIATE_TEST_SUITE_P(
     Arguments, ZomoSolveRefuses,
-    testing::Values(BadArguments {{"0"}, "course 0"}, BadArguments {{"6"}, "course 6"},
-                    BadArguments {{"99999999999999999999"}, "course 99999999999999999999"},
-                    BadArguments {{"2x"}, "'2x'"}, BadArguments {{"-3"}, "'-3'"},
-                    BadArguments {{""}, "''"}, BadArguments {{"1", "2"}, "'2'"},
-                    BadArguments {{"--keys"}, "--keys needs a layout"},
-                    BadArguments {{"--keys", "f7"}, "'f7'"}, BadArguments {{"--keys=pad"}, "'pad'"},
-                    BadArguments {{"--verbose"}, "'--verbose'"},
-                    BadArguments {{"00"}, "course 00:"}, BadArguments {{"0006"}, "course 0006:"},
-                    BadArguments {{"1", "01"}, "'01'"},
-                    // A huge argument is cut to its first 40 bytes, never
-                    // inside a UTF-8 character.
-                    BadArguments {{std::string(100000, 'x')}, "'" + std::string(40, 'x') + "...' is not"},
-                    BadArguments {{std::string(100000, '7')}, "course " + std::string(40, '7') + "...:"},
-                    BadArguments {{"--" + std::string(100000, 'v')}, "'--" + std::string(38, 'v') + "...'"},
-                    BadArguments {{"--keys", "x" + std::string(50, 'x')}, "'" + std::string(40, 'x') + "...'"},
-                    BadArguments {{"あ" + std::string(100000, 'x')}, "'あ" + std::string(37, 'x') + "...'"},
-                    BadArguments {{"xx" + std::string(100, '\xA0')}, "'xx" + std::string(35, '\xA0') + "...'"},
-                    BadArguments {{"xxあああああああああああああああああああ"}, "'xxああああああああああああ...'"}));
+    testing::Values(
+        BadArguments {{"0"}, "course 0", "Course0"},
+        BadArguments {{"6"}, "course 6", "Course6"},
+        BadArguments {{"99999999999999999999"}, "course 99999999999999999999", "CourseOfTwentyDigits"},
+        BadArguments {{"2x"}, "'2x'", "DigitThenLetter"},
+        BadArguments {{"-3"}, "'-3'", "NegativeNumber"},
+        BadArguments {{""}, "''", "EmptyWord"},
+        BadArguments {{"1", "2"}, "'2'", "SecondCourse"},
+        BadArguments {{"--keys"}, "--keys needs a layout", "KeysWithoutLayout"},
+        BadArguments {{"--keys", "f7"}, "'f7'", "KeysUnknownLayout"},
+        BadArguments {{"--keys=pad"}, "'pad'", "KeysEqualsUnknownLayout"},
+        BadArguments {{"--verbose"}, "'--verbose'", "UnknownOption"},
+        BadArguments {{"00"}, "course 00:", "Course00"},
+        BadArguments {{"0006"}, "course 0006:", "Course0006"},
+        BadArguments {{"1", "01"}, "'01'", "SecondCourseWithLeadingZero"},
+        // A huge argument is cut to its first 40 bytes, never
+        // inside a UTF-8 character.
+        BadArguments {{std::string(100000, 'x')}, "'" + std::string(40, 'x') + "...' is not", "HugeWord"},
+        BadArguments {{std::string(100000, '7')}, "course " + std::string(40, '7') + "...:", "HugeNumber"},
+        BadArguments {{"--" + std::string(100000, 'v')}, "'--" + std::string(38, 'v') + "...'", "HugeOption"},
+        BadArguments {{"--keys", "x" + std::string(50, 'x')}, "'" + std::string(40, 'x') + "...'", "LongLayout"},
+        BadArguments {{"あ" + std::string(100000, 'x')}, "'あ" + std::string(37, 'x') + "...'", "HugeKanaWord"},
+        BadArguments {{"xx" + std::string(100, '\xA0')}, "'xx" + std::string(35, '\xA0') + "...'", "NonUtf8Bytes"},
+        BadArguments {{"xxあああああああああああああああああああ"}, "'xxああああああああああああ...'", "LongKanaWord"}),
+    [](const testing::TestParamInfo<BadArguments>& info) { return std::string(info.param.name); });
 
 // A course number reads alike with any number of leading zeros.
 TEST(ZomoSolve, LeadingZerosNameTheSameCourse) {
