@@ -81,16 +81,26 @@ public:
     // it writes them into dir() itself, under the names start() uses
     // (before, pid, after, and code, written last).
     void run(const std::string& commandLine, int rows = 25) {
-        tmux("new-session -d -x 80 -y " + std::to_string(rows) + " -s game " + shellQuoted(commandLine));
+        std::string command = "new-session -d -x 80 -y " + std::to_string(rows) + " -s game " + shellQuoted(commandLine);
+        if (!recordFromTheStart_.empty()) {
+            // in the same tmux command, before tmux reads anything the pane writes
+            command += " ';' " + pipeTo(recordFromTheStart_);
+        }
+        tmux(command);
+        started_ = true;
     }
 
     // The session's folder; removed with everything in it at the end.
     const std::string& dir() const { return dir_; }
 
-    // From now on, everything the game writes to its terminal also goes to
-    // the file.
+    // Everything the game writes to its terminal also goes to the file: from
+    // its first byte when called before start() or run(), else from now on.
     void recordOutput(const std::string& path) {
-        tmux("pipe-pane -t game -o " + shellQuoted("cat >> " + shellQuoted(path)));
+        if (!started_) {
+            recordFromTheStart_ = path;
+            return;
+        }
+        tmux(pipeTo(path));
     }
 
     // Keys by tmux's names (Enter, Escape, Space) or plain characters.
@@ -191,6 +201,10 @@ private:
                              arguments + " 2>/dev/null");
     }
 
+    std::string pipeTo(const std::string& path) const {
+        return "pipe-pane -t game -o " + shellQuoted("cat >> " + shellQuoted(path));
+    }
+
     // A record's path, quoted for sh.
     std::string file(const std::string& name) const { return shellQuoted(dir_ + "/" + name); }
     std::string contents(const std::string& name) const {
@@ -206,6 +220,8 @@ private:
 
     std::string socket_;
     std::string dir_;
+    bool started_ = false;
+    std::string recordFromTheStart_;
 };
 
 // Gives the game time to finish what a key started (a tune) before the next

@@ -193,8 +193,8 @@ TEST_P(TerminalRows, WinsACourse) {
 
     gametest::TmuxGame t;
     std::string stream = t.dir() + "/stream";
-    startGame(t, {"1"}, rows);
     t.recordOutput(stream);
+    startGame(t, {"1"}, rows);
     ASSERT_TRUE(t.waitFor([&] { return t.row(rows).find(PlayNote) != std::string::npos; })) << t.screen();
     EXPECT_EQ(t.row(1).find("  ゲーム ゾモラキ"), 0u) << t.screen();
     EXPECT_NE(t.row(rows - 22).find("チャレンジ１      ┌──"), std::string::npos) << t.screen();
