@@ -160,22 +160,6 @@ std::string moveNotation(const std::vector<Move>& moves) {
     return out;
 }
 
-std::string cellKeyName(int cell, int layout) {
-    // The desktop layout's cells are the 20 keys of the numeric pad.
-    static const char* const pad[20] = {
-        "HOME", "HELP", "-", "/", "7", "8", "9", "*", "4", "5",
-        "6", "+", "1", "2", "3", "=", "0", ",", ".", "RETURN",
-    };
-    // The notebook block: a row of function keys over four rows of the main
-    // keyboard.
-    static const char* const notebook[16] = {
-        "7", "8", "9", "0", "U", "I", "O", "P", "J", "K", "L", ";", "M", ",", ".", "/",
-    };
-    if (layout == 0) return pad[cell - 1];
-    if (cell <= 4) return "F" + std::to_string((layout == 1 ? 5 : 6) + cell - 1);
-    return notebook[cell - 5];
-}
-
 std::string keysToPress(const std::vector<Move>& moves, int layout) {
     std::string out;
     auto add = [&out](const std::string& key) {

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "solver/key_names.h"
 #include "solver/solver.h"
 
 namespace solver::cli {
@@ -41,8 +42,6 @@ Parsed parseArguments(const std::vector<std::string>& arguments);
 std::string moveNotation(const std::vector<Move>& moves);
 // "HOME ↓ 5 → ...": the keys that play the moves in a layout.
 std::string keysToPress(const std::vector<Move>& moves, int layout);
-// The name of the key that picks a cell (1..20) in a layout.
-std::string cellKeyName(int cell, int layout);
 
 extern const char* const usage;
 

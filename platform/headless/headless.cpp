@@ -2,6 +2,7 @@
 // from a script and records what the speaker and the speech driver were given.
 #include "headless.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <limits>
 #include <ostream>
@@ -9,6 +10,7 @@
 #include "platform/pc98/jis_keys.h"
 #include "platform/platform.h"
 #include "platform/services.h"
+#include "virtual_clock.h"
 
 namespace headless {
 
@@ -113,15 +115,14 @@ constexpr std::uint64_t StuckAfterUs = 10ull * 60 * 1000000;
 struct Session {
     const std::vector<Script::Step>* steps = nullptr;
     std::size_t next = 0;
-    std::uint64_t baseUs = 0;
-    std::uint64_t nowUs = 0;  // since the run began
+    VirtualClock clock;  // the machine's clock, from the run's start
     std::uint64_t idleEndUs = 0;
     bool idleStarted = false;
     bool speech = false;
     const std::function<void()>* onPresent = nullptr;
     const std::function<bool()>* onInputWait = nullptr;
     bool record = true;
-    std::uint64_t lastWaitUs = 0;  // when the game last asked for input
+    std::uint64_t lastWaitUs = 0;  // when the game last asked for input, on the clock
     Result* run = nullptr;
 };
 
@@ -132,7 +133,7 @@ class HeadlessHost final : public pc98::Frontend, public pc98::Speaker, public p
 public:
     void present() override;
     void waitForInput(int timeoutMs) override;
-    std::uint64_t monotonicUs() override { return session->baseUs + session->nowUs; }
+    std::uint64_t monotonicUs() override { return session->clock.nowUs(); }
     void sleepUntilUs(std::uint64_t deadlineUs) override;
     [[noreturn]] void exitProcess(int code) override { throw ProgramExit {code}; }
 
@@ -167,19 +168,20 @@ void apply(const Script::Step& step) {
 std::uint64_t idleEnd(const Script::Step& step) {
     if (!session->idleStarted) {
         session->idleStarted = true;
-        session->idleEndUs = session->nowUs + step.idleMs * 1000;
+        session->idleEndUs = session->clock.nowUs() + step.idleMs * 1000;
     }
     return session->idleEndUs;
 }
 
-void advanceTo(std::uint64_t us) {
-    if (us > session->nowUs) session->nowUs = us;
+// The moment a timed step falls due, on the clock.
+std::uint64_t dueAt(const Script::Step& step) {
+    return session->clock.startUs() + static_cast<std::uint64_t>(step.atMs) * 1000;
 }
 
 void checkStuck() {
     const Script::Step* step = head();
     bool timeWillBringSomething = step != nullptr && (step->atMs >= 0 || step->kind == Script::Step::Kind::Idle);
-    if (!timeWillBringSomething && session->nowUs > session->lastWaitUs + StuckAfterUs) {
+    if (!timeWillBringSomething && session->clock.nowUs() > session->lastWaitUs + StuckAfterUs) {
         throw ScriptEnd {false};
     }
 }
@@ -188,29 +190,22 @@ void checkStuck() {
 // idle stretch, and changes of the key state (hands on the keyboard, not
 // keys typed).
 void passTime(std::uint64_t limitUs) {
-    while (const Script::Step* step = head()) {
-        if (step->atMs >= 0) {
-            std::uint64_t t = static_cast<std::uint64_t>(step->atMs) * 1000;
-            if (t > limitUs) break;
-            advanceTo(t);
-            apply(*step);
-        } else if (step->kind == Script::Step::Kind::Idle) {
-            std::uint64_t end = idleEnd(*step);
-            if (end > limitUs) break;
-            advanceTo(end);
-            apply(*step);
-        } else if (step->kind == Script::Step::Kind::KeyState) {
-            apply(*step);
-        } else {
-            break;
-        }
-    }
-    advanceTo(limitUs);
+    session->clock.runUntil(
+        limitUs,
+        []() -> std::uint64_t {
+            const Script::Step* step = head();
+            if (step == nullptr) return UINT64_MAX;
+            if (step->atMs >= 0) return dueAt(*step);
+            if (step->kind == Script::Step::Kind::Idle) return idleEnd(*step);
+            if (step->kind == Script::Step::Kind::KeyState) return 0;  // at once
+            return UINT64_MAX;
+        },
+        [] { apply(*head()); });
 }
 
 }  // namespace
 
-std::uint64_t virtualMs() { return session ? session->nowUs / 1000 : 0; }
+std::uint64_t virtualMs() { return session ? session->clock.elapsedUs() / 1000 : 0; }
 
 pc98::Machine& machine() { return theMachine; }
 
@@ -220,7 +215,8 @@ Result runOnMachine(const Script& script, Options options, const std::function<v
     Result run;
     Session s;
     s.steps = &script.steps();
-    s.baseUs = options.startSeconds * 1000000;
+    s.clock = VirtualClock(options.startSeconds * 1000000);
+    s.lastWaitUs = s.clock.startUs();
     s.speech = options.speechPresent;
     s.record = options.record;
     s.onPresent = options.onPresent ? &options.onPresent : nullptr;
@@ -240,7 +236,7 @@ Result runOnMachine(const Script& script, Options options, const std::function<v
     } catch (const ScriptEnd& e) {
         run.end = e.stopped ? Result::End::Stopped : Result::End::ScriptRanOut;
     }
-    run.elapsedUs = s.nowUs;
+    run.elapsedUs = s.clock.elapsedUs();
     session = nullptr;
     return run;
 }
@@ -277,13 +273,13 @@ void HeadlessHost::waitForInput(int timeoutMs) {
     // The game asked for input: time that passes inside the wait (an idle
     // stretch) is not the game's own.
     struct NoteWait {
-        ~NoteWait() { session->lastWaitUs = session->nowUs; }
+        ~NoteWait() { session->lastWaitUs = session->clock.nowUs(); }
     } noteWait;
     if (session->onInputWait && (*session->onInputWait)()) {
         return;
     }
     std::uint64_t limit = timeoutMs < 0 ? std::numeric_limits<std::uint64_t>::max()
-                                        : session->nowUs + static_cast<std::uint64_t>(timeoutMs) * 1000;
+                                        : session->clock.nowUs() + static_cast<std::uint64_t>(timeoutMs) * 1000;
     for (;;) {
         const Script::Step* step = head();
         if (step == nullptr) {
@@ -294,22 +290,22 @@ void HeadlessHost::waitForInput(int timeoutMs) {
             throw ScriptEnd {true};
         }
         if (step->atMs >= 0) {
-            std::uint64_t t = static_cast<std::uint64_t>(step->atMs) * 1000;
+            std::uint64_t t = dueAt(*step);
             if (t > limit) {
-                advanceTo(limit);
+                session->clock.advanceTo(limit);
                 return;
             }
-            advanceTo(t);
+            session->clock.advanceTo(t);
             apply(*step);
             return;
         }
         if (step->kind == Kind::Idle) {
             std::uint64_t end = idleEnd(*step);
             if (end > limit) {
-                advanceTo(limit);
+                session->clock.advanceTo(limit);
                 return;
             }
-            advanceTo(end);
+            session->clock.advanceTo(end);
             apply(*step);
             continue;
         }
@@ -319,14 +315,13 @@ void HeadlessHost::waitForInput(int timeoutMs) {
 }
 
 void HeadlessHost::sleepUntilUs(std::uint64_t deadlineUs) {
-    std::uint64_t limit = deadlineUs > session->baseUs ? deadlineUs - session->baseUs : 0;
-    passTime(limit);
+    passTime(std::max(deadlineUs, session->clock.startUs()));
     checkStuck();
 }
 
 void HeadlessHost::change(bool sounding, std::uint16_t counter, std::uint64_t atUs) {
     if (!session->record) return;
-    session->run->tones.push_back(ToneEvent {atUs - session->baseUs, sounding, counter});
+    session->run->tones.push_back(ToneEvent {atUs - session->clock.startUs(), sounding, counter});
 }
 
 void HeadlessHost::say(const char* sjisText) {

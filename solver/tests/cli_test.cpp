@@ -17,6 +17,7 @@
 #include "puzzle/board.h"
 #include "puzzle/slide_rules.h"
 #include "solver/cli.h"
+#include "tests/support/headless_keys.h"
 
 namespace cli = solver::cli;
 namespace keys = headless::keys;
@@ -47,31 +48,12 @@ std::vector<std::string> split(const std::string& text, char separator) {
 
 const int fewestMoves[CourseCount] = {46, 48, 64, 80, 116};
 
-// The words of a key line back into the keys a player strikes.
-headless::Key keyNamed(const std::string& name) {
-    if (name == "↑") return keys::Up;
-    if (name == "↓") return keys::Down;
-    if (name == "←") return keys::Left;
-    if (name == "→") return keys::Right;
-    if (name == "HOME") return keys::HomeClr;
-    if (name == "HELP") return keys::Help;
-    if (name == "RETURN") return keys::Return;
-    if (name.size() >= 2 && name[0] == 'F') return keys::function(std::stoi(name.substr(1)));
-    char c = name.size() == 1 ? name[0] : '?';
-    return keys::main(c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
-}
-
-// In the desktop layout the cell keys are the numeric pad's.
-headless::Key desktopKeyNamed(const std::string& name) {
-    headless::Key pad = keys::pad(name.size() == 1 ? name[0] : '?');
-    return pad.scan != 0 ? pad : keyNamed(name);
-}
-
 }  // namespace
 
 struct BadArguments {
     std::vector<std::string> arguments;
     std::string named;  // what the message must name
+    const char* name;   // in test listings
 };
 
 void PrintTo(const BadArguments& bad, std::ostream* os) {
@@ -93,24 +75,31 @@ TEST_P(ZomoSolveRefuses, WithOneLineNamingTheFault) {
 
 INSTANTIATE_TEST_SUITE_P(
     Arguments, ZomoSolveRefuses,
-    testing::Values(BadArguments {{"0"}, "course 0"}, BadArguments {{"6"}, "course 6"},
-                    BadArguments {{"99999999999999999999"}, "course 99999999999999999999"},
-                    BadArguments {{"2x"}, "'2x'"}, BadArguments {{"-3"}, "'-3'"},
-                    BadArguments {{""}, "''"}, BadArguments {{"1", "2"}, "'2'"},
-                    BadArguments {{"--keys"}, "--keys needs a layout"},
-                    BadArguments {{"--keys", "f7"}, "'f7'"}, BadArguments {{"--keys=pad"}, "'pad'"},
-                    BadArguments {{"--verbose"}, "'--verbose'"},
-                    BadArguments {{"00"}, "course 00:"}, BadArguments {{"0006"}, "course 0006:"},
-                    BadArguments {{"1", "01"}, "'01'"},
-                    // A huge argument is cut to its first 40 bytes, never
-                    // inside a UTF-8 character.
-                    BadArguments {{std::string(100000, 'x')}, "'" + std::string(40, 'x') + "...' is not"},
-                    BadArguments {{std::string(100000, '7')}, "course " + std::string(40, '7') + "...:"},
-                    BadArguments {{"--" + std::string(100000, 'v')}, "'--" + std::string(38, 'v') + "...'"},
-                    BadArguments {{"--keys", "x" + std::string(50, 'x')}, "'" + std::string(40, 'x') + "...'"},
-                    BadArguments {{"あ" + std::string(100000, 'x')}, "'あ" + std::string(37, 'x') + "...'"},
-                    BadArguments {{"xx" + std::string(100, '\xA0')}, "'xx" + std::string(35, '\xA0') + "...'"},
-                    BadArguments {{"xxあああああああああああああああああああ"}, "'xxああああああああああああ...'"}));
+    testing::Values(
+        BadArguments {{"0"}, "course 0", "Course0"},
+        BadArguments {{"6"}, "course 6", "Course6"},
+        BadArguments {{"99999999999999999999"}, "course 99999999999999999999", "CourseOfTwentyDigits"},
+        BadArguments {{"2x"}, "'2x'", "DigitThenLetter"},
+        BadArguments {{"-3"}, "'-3'", "NegativeNumber"},
+        BadArguments {{""}, "''", "EmptyWord"},
+        BadArguments {{"1", "2"}, "'2'", "SecondCourse"},
+        BadArguments {{"--keys"}, "--keys needs a layout", "KeysWithoutLayout"},
+        BadArguments {{"--keys", "f7"}, "'f7'", "KeysUnknownLayout"},
+        BadArguments {{"--keys=pad"}, "'pad'", "KeysEqualsUnknownLayout"},
+        BadArguments {{"--verbose"}, "'--verbose'", "UnknownOption"},
+        BadArguments {{"00"}, "course 00:", "Course00"},
+        BadArguments {{"0006"}, "course 0006:", "Course0006"},
+        BadArguments {{"1", "01"}, "'01'", "SecondCourseWithLeadingZero"},
+        // A huge argument is cut to its first 40 bytes, never
+        // inside a UTF-8 character.
+        BadArguments {{std::string(100000, 'x')}, "'" + std::string(40, 'x') + "...' is not", "HugeWord"},
+        BadArguments {{std::string(100000, '7')}, "course " + std::string(40, '7') + "...:", "HugeNumber"},
+        BadArguments {{"--" + std::string(100000, 'v')}, "'--" + std::string(38, 'v') + "...'", "HugeOption"},
+        BadArguments {{"--keys", "x" + std::string(50, 'x')}, "'" + std::string(40, 'x') + "...'", "LongLayout"},
+        BadArguments {{"あ" + std::string(100000, 'x')}, "'あ" + std::string(37, 'x') + "...'", "HugeKanaWord"},
+        BadArguments {{"xx" + std::string(100, '\xA0')}, "'xx" + std::string(35, '\xA0') + "...'", "NonUtf8Bytes"},
+        BadArguments {{"xxあああああああああああああああああああ"}, "'xxああああああああああああ...'", "LongKanaWord"}),
+    [](const testing::TestParamInfo<BadArguments>& info) { return std::string(info.param.name); });
 
 // A course number reads alike with any number of leading zeros.
 TEST(ZomoSolve, LeadingZerosNameTheSameCourse) {
@@ -224,7 +213,7 @@ TEST_P(ZomoSolveKeys, WinEveryCourseInTheGame) {
         headless::Script script;
         script.key(keys::main(static_cast<char>('0' + course))).key(keys::Return);
         for (std::size_t i = 2; i < words.size(); ++i) {
-            script.key(layout == 0 ? desktopKeyNamed(words[i]) : keyNamed(words[i]));
+            script.key(gametest::headlessKey(words[i], layout));
         }
         script.stop();
         std::vector<std::string> arguments;
@@ -237,7 +226,12 @@ TEST_P(ZomoSolveKeys, WinEveryCourseInTheGame) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Layouts, ZomoSolveKeys, testing::Values(0, 1, 2));
+std::string layoutName(const testing::TestParamInfo<int>& info) {
+    const char* const names[3] = {"Desktop", "NotebookF5", "NotebookF6"};
+    return names[info.param];
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, ZomoSolveKeys, testing::Values(0, 1, 2), layoutName);
 
 // The program itself: exit codes and the streams it writes to.
 TEST(ZomoSolveProgram, ExitsNonZeroWithOneLineOnAnError) {

@@ -3,6 +3,7 @@
 
 #include "app/game_state.h"
 #include "support.h"
+#include "tests/support/case_names.h"
 
 using namespace zomotest;
 using headless::Result;
@@ -77,7 +78,8 @@ INSTANTIATE_TEST_SUITE_P(
         StartCase {{"1", "/F\x80"}, true, 1, 1},
         StartCase {{"1", "/F6", "/F5"}, true, 1, 1},
         StartCase {{"1", "/G6"}, true, 1, 0},
-        StartCase {{"1", "F6"}, true, 1, 0}));
+        StartCase {{"1", "F6"}, true, 1, 0}),
+    [](const testing::TestParamInfo<StartCase>& info) { return gametest::argumentsName(info.param.arguments); });
 
 TEST(ShutDown, QuittingGivesEverythingBackAndExitsWithOne) {
     // The user has a set of their own: F1 types a command line, HELP a word.

@@ -16,56 +16,6 @@ namespace keys = headless::keys;
 
 namespace {
 
-// The five invariants every position keeps.
-void expectInvariants(const PieceCode* cells) {
-    int empty = 0;
-    int daughters = 0;
-    for (int a = 1; a <= 20; ++a) {
-        PieceCode c = cells[a];
-        if (c == PieceEmpty) ++empty;
-        if (c == 1 || c == 3 || c == 5 || c == 7) {
-            ASSERT_LE(a + 4, 20);
-            EXPECT_EQ(cells[a + 4], c + 1) << "vertical at " << a;
-        }
-        if (c == 11 || c == 13 || c == 15 || c == 17 || c == 41) {
-            EXPECT_NE(a % 4, 0) << "horizontal at " << a;
-            EXPECT_EQ(cells[a + 1], c + 1) << "horizontal at " << a;
-        }
-        if (c == PieceDaughterTopLeft) {
-            ++daughters;
-            EXPECT_NE(a % 4, 0);
-            EXPECT_EQ(cells[a + 1], 32);
-            EXPECT_EQ(cells[a + 4], 33);
-            EXPECT_EQ(cells[a + 5], 34);
-        }
-    }
-    EXPECT_EQ(empty, 2);
-    EXPECT_EQ(daughters, 1);
-}
-
-struct PieceLook {
-    const char* label;
-    int fillColour;  // PC-98 colour index
-    int nameColumn;  // offset of the name from the area's top-left corner
-    int nameRow;
-};
-
-PieceLook lookOf(PieceCode anchor) {
-    switch (anchor) {
-    case 1: return {"父親"_sj, 1, 2, 3};
-    case 11: return {"父親"_sj, 1, 6, 1};
-    case 3: return {"母親"_sj, 2, 2, 3};
-    case 13: return {"母親"_sj, 2, 6, 1};
-    case 5: return {"下女"_sj, 3, 2, 3};
-    case 15: return {"下女"_sj, 3, 6, 1};
-    case 7: return {"下男"_sj, 5, 2, 3};
-    case 17: return {"下男"_sj, 5, 6, 1};
-    case 9: return {"小僧"_sj, 4, 2, 1};
-    case 41: return {"番頭"_sj, 6, 6, 1};
-    default: return {" 娘 "_sj, 7, 6, 3};
-    }
-}
-
 class Course : public testing::TestWithParam<int> {};
 
 }  // namespace
@@ -77,7 +27,7 @@ TEST_P(Course, StartTableAndPictureAgree) {
     for (int cell = 1; cell <= 20; ++cell) {
         EXPECT_EQ(cellTable[cell], courseStartTables[course - 1][cell - 1]) << "cell " << cell;
     }
-    expectInvariants(cellTable);
+    EXPECT_EQ(cellTableFault(cellTable), "");
     EXPECT_EQ(cellTable[2], PieceDaughterTopLeft);
     EXPECT_EQ(cellTable[18], PieceEmpty);
     EXPECT_EQ(cellTable[19], PieceEmpty);
@@ -96,21 +46,23 @@ TEST_P(Course, StartTableAndPictureAgree) {
         ASSERT_EQ(cellAt(corner.column, corner.row).code, 0x86AE) << "cell " << cell;
         EXPECT_EQ(colourAt(corner.column, corner.row), 6);
         EXPECT_TRUE(reversedAt(corner.column, corner.row));
-        PieceLook look = lookOf(cellTable[anchor]);
+        PieceLook look = pieceLook(cellTable[anchor]);
         int nameColumn = corner.column + look.nameColumn;
         int nameRow = corner.row + look.nameRow;
-        EXPECT_EQ(bytesAt(nameColumn, nameRow, 4), look.label) << "cell " << cell;
+        EXPECT_EQ(bytesAt(nameColumn, nameRow, 4), look.name) << "cell " << cell;
         EXPECT_EQ(colourAt(nameColumn, nameRow), 7);
         EXPECT_FALSE(reversedAt(nameColumn, nameRow));
         // The fill, on an interior row the name does not cross.
-        EXPECT_EQ(colourAt(corner.column + 2, corner.row + 2), look.fillColour) << "cell " << cell;
+        EXPECT_EQ(colourAt(corner.column + 2, corner.row + 2), pc98::colourIndexOfGameColour(look.fillColour))
+            << "cell " << cell;
         EXPECT_TRUE(reversedAt(corner.column + 2, corner.row + 2));
         // Picking any of its cells names it, as the picture labels it.
         EXPECT_STREQ(pieceName(cellTable[cell]), pieceName(cellTable[anchor]));
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(AllCourses, Course, testing::Range(1, 6));
+INSTANTIATE_TEST_SUITE_P(AllCourses, Course, testing::Range(1, 6),
+                         [](const testing::TestParamInfo<int>& info) { return "Course" + std::to_string(info.param); });
 
 TEST(Courses, DrawingOneOverAnotherLeavesExactlyTheNewOne) {
     // Course 1 is on show, then 3 is chosen in course selection; the box and

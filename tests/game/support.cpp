@@ -3,6 +3,7 @@
 #include "platform/pc98/beeper.h"
 #include "platform/pc98/display.h"
 #include "platform/pc98/screen_dump.h"
+#include "tests/support/headless_keys.h"
 
 namespace zomotest {
 
@@ -83,23 +84,79 @@ std::string utf8(const std::string& sjis) {
     return out;
 }
 
-headless::Key cellKey(int layout, int cell) {
-    using namespace headless;
-    // The desktop pad, row by row.
-    static const Key desktop[20] = {
-        keys::HomeClr, keys::Help, keys::pad('-'), keys::pad('/'),
-        keys::pad('7'), keys::pad('8'), keys::pad('9'), keys::pad('*'),
-        keys::pad('4'), keys::pad('5'), keys::pad('6'), keys::pad('+'),
-        keys::pad('1'), keys::pad('2'), keys::pad('3'), keys::pad('='),
-        keys::pad('0'), keys::pad(','), keys::pad('.'), keys::Return,
-    };
-    // The notebook block below the function keys; row 1 starts at F5 or F6.
-    static const char notebook[16] = {'7', '8', '9', '0', 'u', 'i', 'o', 'p',
-                                      'j', 'k', 'l', ';', 'm', ',', '.', '/'};
-    if (layout == 0) return desktop[cell - 1];
-    if (cell <= 4) return keys::function((layout == 1 ? 5 : 6) + cell - 1);
-    return keys::main(notebook[cell - 5]);
+PieceLook pieceLook(PieceCode code) {
+    switch (code) {
+    case PieceFatherTop: return {ShapeVertical, 1, "父親"_sj, 2, 3};
+    case PieceMotherTop: return {ShapeVertical, 4, "母親"_sj, 2, 3};
+    case PieceMaidTop: return {ShapeVertical, 5, "下女"_sj, 2, 3};
+    case PieceManservantTop: return {ShapeVertical, 3, "下男"_sj, 2, 3};
+    case PieceFatherLeft: return {ShapeHorizontal, 1, "父親"_sj, 6, 1};
+    case PieceMotherLeft: return {ShapeHorizontal, 4, "母親"_sj, 6, 1};
+    case PieceMaidLeft: return {ShapeHorizontal, 5, "下女"_sj, 6, 1};
+    case PieceManservantLeft: return {ShapeHorizontal, 3, "下男"_sj, 6, 1};
+    case PieceHeadClerkLeft: return {ShapeHorizontal, 6, "番頭"_sj, 6, 1};
+    case PieceApprentice: return {ShapeSingle, 2, "小僧"_sj, 2, 1};
+    case PieceDaughterTopLeft: return {ShapeSquare, 7, " 娘 "_sj, 6, 3};
+    default: return {ShapeEmpty, 0, "", 0, 0};
+    }
 }
+
+int pieceWidth(Shape shape) { return shape == ShapeHorizontal || shape == ShapeSquare ? 2 : 1; }
+int pieceHeight(Shape shape) { return shape == ShapeVertical || shape == ShapeSquare ? 2 : 1; }
+
+namespace {
+
+bool validCode(PieceCode code) {
+    return (code >= 1 && code <= 18) || (code >= 31 && code <= 34) || code == 41 || code == 42;
+}
+
+std::string at(int cell) { return "cell " + std::to_string(cell); }
+
+}  // namespace
+
+std::string cellTableFault(const PieceCode* cells) {
+    int coveredBy[BoardCells + 1] {};
+    int empties = 0, daughters = 0;
+    for (int cell = 1; cell <= BoardCells; ++cell) {
+        if (!validCode(cells[cell])) return at(cell) + " holds code " + std::to_string(cells[cell]);
+        if (cells[cell] == PieceEmpty) {
+            ++empties;
+            continue;
+        }
+        PieceLook look = pieceLook(cells[cell]);
+        if (look.shape == ShapeEmpty) continue;
+        if (look.shape == ShapeSquare) ++daughters;
+        int w = pieceWidth(look.shape), h = pieceHeight(look.shape);
+        if ((cell - 1) % 4 + w > 4 || (cell - 1) / 4 + h > 5) {
+            return "the piece on " + at(cell) + " reaches out of the box";
+        }
+        PieceCode code = cells[cell];
+        for (int dy = 0; dy < h; ++dy) {
+            for (int dx = 0; dx < w; ++dx) {
+                int part = cell + 4 * dy + dx;
+                // Vertical: top, bottom.  Horizontal: left, right.  Daughter:
+                // the four quarters row by row.
+                auto expected = static_cast<PieceCode>(code + dy * w + dx);
+                if (cells[part] != expected) {
+                    return at(part) + " holds " + std::to_string(cells[part]) + ", not code " +
+                           std::to_string(expected) + " of the piece on " + at(cell);
+                }
+                if (coveredBy[part] != 0) return at(part) + " covered twice";
+                coveredBy[part] = cell;
+            }
+        }
+    }
+    for (int cell = 1; cell <= BoardCells; ++cell) {
+        if (cells[cell] != PieceEmpty && coveredBy[cell] == 0) {
+            return at(cell) + " holds code " + std::to_string(cells[cell]) + ", which covers it for no piece";
+        }
+    }
+    if (empties != 2) return std::to_string(empties) + " empty cells";
+    if (daughters != 1) return std::to_string(daughters) + " daughters";
+    return "";
+}
+
+headless::Key cellKey(int layout, int cell) { return gametest::headlessCellKey(cell, layout); }
 
 headless::Key directionKey(Direction direction) {
     switch (direction) {

@@ -7,6 +7,7 @@
 
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
+#include "puzzle/board.h"
 #include "solver/solver.h"
 
 namespace zomotest {
@@ -36,8 +37,29 @@ int colourAt(int column, int row);
 bool reversedAt(int column, int row);
 bool secretAt(int column, int row);
 
+// How the piece whose anchor holds this code looks: its shape, its fill
+// (the game's colour numbering: 1 blue, 2 green, 3 cyan, 4 red, 5 magenta,
+// 6 yellow, 7 white), its name (Shift-JIS) and where the name stands in the
+// piece's area.  Shape ShapeEmpty for a code that anchors nothing.
+struct PieceLook {
+    Shape shape;
+    int fillColour;
+    const char* name;
+    int nameColumn, nameRow;
+};
+PieceLook pieceLook(PieceCode code);
+// A shape's size in cells.
+int pieceWidth(Shape shape);
+int pieceHeight(Shape shape);
+
+// What every position of the cell table keeps: every code a piece code,
+// every piece whole and inside the box, the pieces covering every cell once,
+// exactly two empty cells, exactly one daughter.  The first fault found, in
+// words, or "" when all is well.
+std::string cellTableFault(const PieceCode* cells);
+
 // The key that names a cell (1..20) in a layout (0 desktop, 1 notebook F5,
-// 2 notebook F6).
+// 2 notebook F6), by zomo-solve's table of them.
 headless::Key cellKey(int layout, int cell);
 headless::Key directionKey(Direction direction);
 

@@ -11,39 +11,6 @@ namespace zomotest {
 
 namespace {
 
-struct PieceLook {
-    Shape shape;
-    int fillColour;       // game colour numbering
-    const char* name;     // Shift-JIS
-    int nameColumn, nameRow;  // offset of the name in the piece's area
-};
-
-// The look of the piece whose anchor holds this code; shape ShapeEmpty for a
-// code that anchors nothing.
-PieceLook lookOf(PieceCode code) {
-    switch (code) {
-    case PieceFatherTop: return {ShapeVertical, 1, "父親"_sj, 2, 3};
-    case PieceMotherTop: return {ShapeVertical, 4, "母親"_sj, 2, 3};
-    case PieceMaidTop: return {ShapeVertical, 5, "下女"_sj, 2, 3};
-    case PieceManservantTop: return {ShapeVertical, 3, "下男"_sj, 2, 3};
-    case PieceFatherLeft: return {ShapeHorizontal, 1, "父親"_sj, 6, 1};
-    case PieceMotherLeft: return {ShapeHorizontal, 4, "母親"_sj, 6, 1};
-    case PieceMaidLeft: return {ShapeHorizontal, 5, "下女"_sj, 6, 1};
-    case PieceManservantLeft: return {ShapeHorizontal, 3, "下男"_sj, 6, 1};
-    case PieceHeadClerkLeft: return {ShapeHorizontal, 6, "番頭"_sj, 6, 1};
-    case PieceApprentice: return {ShapeSingle, 2, "小僧"_sj, 2, 1};
-    case PieceDaughterTopLeft: return {ShapeSquare, 7, " 娘 "_sj, 6, 3};
-    default: return {ShapeEmpty, 0, "", 0, 0};
-    }
-}
-
-int widthOf(Shape shape) { return shape == ShapeHorizontal || shape == ShapeSquare ? 2 : 1; }
-int heightOf(Shape shape) { return shape == ShapeVertical || shape == ShapeSquare ? 2 : 1; }
-
-bool validCode(PieceCode code) {
-    return (code >= 1 && code <= 18) || (code >= 31 && code <= 34) || code == 41 || code == 42;
-}
-
 std::string at(int cell) { return "cell " + std::to_string(cell); }
 std::string place(int column, int row) {
     return "column " + std::to_string(column) + ", row " + std::to_string(row);
@@ -87,7 +54,7 @@ bool blankCell(int column, int row) {
 
 std::string pieceFault(int anchor, const PieceLook& look, int frameColour) {
     ScreenPlace p = cellPosition(anchor);
-    int w = 8 * widthOf(look.shape), h = 4 * heightOf(look.shape);
+    int w = 8 * pieceWidth(look.shape), h = 4 * pieceHeight(look.shape);
     for (int dy = 0; dy < h; ++dy) {
         for (int dx = 0; dx < w; ++dx) {
             int column = p.column + dx, row = p.row + dy;
@@ -140,48 +107,6 @@ std::string emptyCellFault(int cell, bool picked) {
 
 }  // namespace
 
-std::string cellTableFault(const PieceCode* cells) {
-    int coveredBy[BoardCells + 1] {};
-    int empties = 0, daughters = 0;
-    for (int cell = 1; cell <= BoardCells; ++cell) {
-        if (!validCode(cells[cell])) return at(cell) + " holds code " + std::to_string(cells[cell]);
-        if (cells[cell] == PieceEmpty) {
-            ++empties;
-            continue;
-        }
-        PieceLook look = lookOf(cells[cell]);
-        if (look.shape == ShapeEmpty) continue;
-        if (look.shape == ShapeSquare) ++daughters;
-        int w = widthOf(look.shape), h = heightOf(look.shape);
-        if ((cell - 1) % 4 + w > 4 || (cell - 1) / 4 + h > 5) {
-            return "the piece on " + at(cell) + " reaches out of the box";
-        }
-        PieceCode code = cells[cell];
-        for (int dy = 0; dy < h; ++dy) {
-            for (int dx = 0; dx < w; ++dx) {
-                int part = cell + 4 * dy + dx;
-                // Vertical: top, bottom.  Horizontal: left, right.  Daughter:
-                // the four quarters row by row.
-                auto expected = static_cast<PieceCode>(code + dy * w + dx);
-                if (cells[part] != expected) {
-                    return at(part) + " holds " + std::to_string(cells[part]) + ", not code " +
-                           std::to_string(expected) + " of the piece on " + at(cell);
-                }
-                if (coveredBy[part] != 0) return at(part) + " covered twice";
-                coveredBy[part] = cell;
-            }
-        }
-    }
-    for (int cell = 1; cell <= BoardCells; ++cell) {
-        if (cells[cell] != PieceEmpty && coveredBy[cell] == 0) {
-            return at(cell) + " holds code " + std::to_string(cells[cell]) + ", which covers it for no piece";
-        }
-    }
-    if (empties != 2) return std::to_string(empties) + " empty cells";
-    if (daughters != 1) return std::to_string(daughters) + " daughters";
-    return "";
-}
-
 std::string selectionFault(const PieceCode* cells, const Selection& s) {
     if (s.anchorCell < 1 || s.anchorCell > BoardCells) return "selection on " + at(s.anchorCell);
     ScreenPlace p = cellPosition(s.anchorCell);
@@ -189,7 +114,7 @@ std::string selectionFault(const PieceCode* cells, const Selection& s) {
         return "selection on " + at(s.anchorCell) + " placed at " + place(s.column, s.row);
     }
     PieceCode code = cells[s.anchorCell];
-    Shape shape = code == PieceEmpty ? ShapeEmpty : lookOf(code).shape;
+    Shape shape = code == PieceEmpty ? ShapeEmpty : pieceLook(code).shape;
     if (code != PieceEmpty && shape == ShapeEmpty) {
         return "selection on " + at(s.anchorCell) + ", which is no piece's anchor";
     }
@@ -229,7 +154,7 @@ std::string screenFault(const PieceCode* cells, const Selection& s) {
             if (!f.empty()) return f;
             continue;
         }
-        PieceLook look = lookOf(code);
+        PieceLook look = pieceLook(code);
         if (look.shape == ShapeEmpty) continue;
         bool highlighted = s.anchorCell == cell && s.shape != ShapeEmpty && !winShown;
         std::string f = pieceFault(cell, look, highlighted ? 7 : 6);
@@ -240,7 +165,7 @@ std::string screenFault(const PieceCode* cells, const Selection& s) {
 
 bool oneSlideApart(const PieceCode* before, const PieceCode* after) {
     for (int a = 1; a <= BoardCells; ++a) {
-        Shape shape = lookOf(before[a]).shape;
+        Shape shape = pieceLook(before[a]).shape;
         if (shape == ShapeEmpty) continue;
         for (int d = 0; d < DirectionCount; ++d) {
             auto direction = static_cast<Direction>(d);

@@ -1,20 +1,18 @@
 // What must hold of the game whenever it waits for a key: the cell table is a
-// whole set of pieces, the screen shows exactly those pieces, and the
-// selection names a piece (or an empty cell) of the table.  Each check gives
-// the first fault it finds, in words, or "" when all is well.  Shared by the
-// random session and the fuzz target of the whole game.
+// whole set of pieces (cellTableFault, in support.h), the screen shows
+// exactly those pieces, and the selection names a piece (or an empty cell) of
+// the table.  Each check gives the first fault it finds, in words, or "" when
+// all is well.  Shared by the random session and the fuzz target of the whole
+// game.
 #pragma once
 
 #include <string>
 
 #include "puzzle/board.h"
 #include "puzzle/selection.h"
+#include "support.h"
 
 namespace zomotest {
-
-// Every code a piece code, every piece whole and inside the box, the pieces
-// covering every cell once, exactly two empty cells, exactly one daughter.
-std::string cellTableFault(const PieceCode* cells);
 
 // The selection's screen place is its anchor's, and its shape is that of the
 // piece anchored there (ShapeEmpty for an empty cell).

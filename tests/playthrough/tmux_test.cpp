@@ -13,6 +13,7 @@
 
 #include "solver/cli.h"
 #include "solver/solver.h"
+#include "tests/support/key_names.h"
 #include "tests/support/tmux_game.h"
 
 namespace {
@@ -21,16 +22,6 @@ using gametest::fullWidth;
 
 bool found(const std::string& program) {
     return std::system(("command -v " + program + " >/dev/null 2>&1").c_str()) == 0;
-}
-
-// zomo-solve's key names as tmux names them.
-std::string tmuxKey(const std::string& name) {
-    if (name == "↑") return "Up";
-    if (name == "↓") return "Down";
-    if (name == "←") return "Left";
-    if (name == "→") return "Right";
-    if (name.size() == 1 && name[0] >= 'A' && name[0] <= 'Z') return std::string(1, static_cast<char>(name[0] - 'A' + 'a'));
-    return name;
 }
 
 }  // namespace
@@ -52,7 +43,7 @@ TEST(TerminalPlaythrough, CourseOneTypedIntoTheGameInTmuxEndsOnTheWinText) {
     std::istringstream keys(solver::cli::keysToPress(moves, 1));
     int slides = 0;
     for (std::string name; keys >> name;) {
-        tmux.type(tmuxKey(name));
+        tmux.type(gametest::tmuxKey(name, 1));
         if (name == "↑" || name == "↓" || name == "←" || name == "→") {
             // One slide at a time, as a player waits for the tune: the key
             // buffer holds sixteen keys, no more.

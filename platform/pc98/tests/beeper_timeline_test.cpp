@@ -7,6 +7,7 @@
 
 #include "audio_measure.h"
 #include "platform/pc98/beeper.h"
+#include "tests/support/case_names.h"
 
 namespace {
 
@@ -139,7 +140,7 @@ INSTANTIATE_TEST_SUITE_P(
                     TuneCase {"sweep", sweepSteps(), 1, 987654},
                     TuneCase {"farewell", {{712, 80}, {950, 80}, {1425, 80}, {1900, 80}}, 1, 42},
                     TuneCase {"panic key 0: the lowest tone", {{0, 100}, {0, 100}}, 1, 777777}),
-    [](const testing::TestParamInfo<TuneCase>& info) { return "case" + std::to_string(info.index); });
+    [](const testing::TestParamInfo<TuneCase>& info) { return gametest::caseName(info.param.name); });
 
 TEST(BeeperTimeline, ChangesAlreadyPastTakeEffectAtOnceInOrder) {
     // A change that arrives after its sample was rendered is not lost, and
@@ -297,7 +298,7 @@ INSTANTIATE_TEST_SUITE_P(
                        {100240, false, None, {}, 240, 100240 - L},
                        {100480, false, 100480 - L - 300, {100480 - L - 300}, 240, 100480 - L - 300 - W},
                        {100720, false, None, {}, 240, 100720 - L - 300 - W}}}),
-    [](const testing::TestParamInfo<PlayheadCase>& info) { return "case" + std::to_string(info.index); });
+    [](const testing::TestParamInfo<PlayheadCase>& info) { return gametest::caseName(info.param.name); });
 
 // A device calling every 240 samples (with a little jitter) and a game whose
 // changes reach it `late` samples after their stamps: what the device plays,

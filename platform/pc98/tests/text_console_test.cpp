@@ -196,6 +196,22 @@ struct SgrCase {
 // Its name in test listings and failures.
 void PrintTo(const SgrCase& c, std::ostream* os) { *os << testing::PrintToString(std::string(c.bytes)) << " gives attribute " << static_cast<int>(c.attribute); }
 
+// Its name in test listings: each sequence as Sgr and its parameters,
+// "\x1b[7;31m" as Sgr7And31, "\x1b[m" as Sgr.
+std::string sgrName(const std::string& bytes) {
+    std::string name;
+    for (char c : bytes) {
+        if (c == '\x1b') {
+            name += name.empty() ? "Sgr" : "ThenSgr";
+        } else if (c == ';') {
+            name += "And";
+        } else if (c >= '0' && c <= '9') {
+            name += c;
+        }
+    }
+    return name;
+}
+
 class ConsoleAttribute : public testing::TestWithParam<SgrCase> {};
 
 TEST_P(ConsoleAttribute, IsSetAbsolutely) {
@@ -229,7 +245,8 @@ INSTANTIATE_TEST_SUITE_P(
         SgrCase {"\x1b[46m", 0xA5}, SgrCase {"\x1b[47m", 0xE5},
         // parameters apply in order, 0 starting afresh
         SgrCase {"\x1b[7;31m", 0x45}, SgrCase {"\x1b[31;0;32m", 0x81}, SgrCase {"\x1b[16;17m", 0x40},
-        SgrCase {"\x1b[7m\x1b[31m", 0x41}));
+        SgrCase {"\x1b[7m\x1b[31m", 0x41}),
+    [](const testing::TestParamInfo<SgrCase>& info) { return sgrName(info.param.bytes); });
 
 TEST(TextConsole, AttributedWritesTakeTheGameColourAndReverseFlag) {
     struct Step {

@@ -13,6 +13,7 @@
 #include "fake_speech_server.h"
 #include "platform/sjis_literal.h"
 #include "platform/speech/speech_client.h"
+#include "tests/support/case_names.h"
 
 namespace {
 
@@ -182,6 +183,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadServer {"closed before the data", {"", "", "", "230 OK RECEIVING DATA\r\n" + CloseNow}, true, "ﾑｽﾒ"_sj},
         BadServer {"never answering SPEAK", {"", "", "", NeverAnswer}, true, "ﾑｽﾒ"_sj},
         BadServer {"never answering the data", {"", "", "", "", NeverAnswer}, true, "ﾑｽﾒ"_sj},
-        BadServer {"a short line to CANCEL", {"", "", "", "21\r\n"}, true, " "}));
+        BadServer {"a short line to CANCEL", {"", "", "", "21\r\n"}, true, " "}),
+    [](const testing::TestParamInfo<BadServer>& info) { return gametest::caseName(info.param.what); });
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <dirent.h>
 
 #include "fake_speech_server.h"
+#include "tests/support/case_names.h"
 #include "tests/support/tmux_game.h"
 #include "private_speech_server.h"
 
@@ -209,6 +210,7 @@ INSTANTIATE_TEST_SUITE_P(
                     BadServerSession {"a short line in the game", {"", "", "", "", "", "", "", "23\r\n"}, false},
                     BadServerSession {"garbage in the game", {"", "", "", "", "", "", "Fatal error\r\n"}, false},
                     BadServerSession {"closed in the middle of a reply in the game",
-                                      {"", "", "", "", "", "", "225-1\r\n" + speechtest::CloseNow}, false}));
+                                      {"", "", "", "", "", "", "225-1\r\n" + speechtest::CloseNow}, false}),
+    [](const testing::TestParamInfo<BadServerSession>& info) { return gametest::caseName(info.param.what); });
 
 }  // namespace

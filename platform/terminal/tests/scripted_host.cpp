@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "platform/pc98/beeper.h"
+#include "platform/headless/virtual_clock.h"
 #include "platform/pc98/machine.h"
 #include "platform/platform.h"
 #include "platform/services.h"
@@ -20,38 +21,6 @@ Step resize(int columns, int rows) { return Step {{}, 0, columns, rows, 0, {}}; 
 Step shows(int row, std::string text) { return Step {{}, 0, 0, 0, row, std::move(text)}; }
 Step heard(unsigned hertz) { return Step {{}, 0, 0, 0, 0, {}, hertz}; }
 
-std::string desktopCellKey(int cell, bool linuxConsole) {
-    if (linuxConsole) {
-        // The console's keypad codes for - / * +; it has no = or comma on
-        // the pad, and the main keys pick those cells in this layout.
-        switch (cell) {
-        case 3: return "\x1bOS";
-        case 4: return "\x1bOQ";
-        case 8: return "\x1bOR";
-        case 12: return "\x1bOl";
-        case 16: return "=";
-        case 18: return ",";
-        default: break;
-        }
-    }
-    static const char* const keys[20] = {
-        "\x1b[H", "\x1b[F", "\x1bOm", "\x1bOo",   // HOME/CLR, HELP, -, /
-        "\x1bOw", "\x1bOx", "\x1bOy", "\x1bOj",   // 7 8 9 *
-        "\x1bOt", "\x1bOu", "\x1bOv", "\x1bOk",   // 4 5 6 +
-        "\x1bOq", "\x1bOr", "\x1bOs", "\x1bOX",   // 1 2 3 =
-        "\x1bOp", "\x1bOl", "\x1bOn", "\r",       // 0 , . RETURN
-    };
-    return keys[cell - 1];
-}
-
-std::string notebookCellKey(int cell, int layout) {
-    static const char* const f5[4] = {"\x1b[15~", "\x1b[17~", "\x1b[18~", "\x1b[19~"};
-    static const char* const f6[4] = {"\x1b[17~", "\x1b[18~", "\x1b[19~", "\x1b[20~"};
-    static const char* const rest = "7890uiopjkl;m,./";
-    if (cell <= 4) return (layout == 1 ? f5 : f6)[cell - 1];
-    return std::string(1, rest[cell - 5]);
-}
-
 std::string arrowKey(int direction) {
     static const char* const arrows[4] = {"\x1b[C", "\x1b[D", "\x1b[A", "\x1b[B"};
     return arrows[direction];
@@ -62,7 +31,7 @@ namespace {
 struct Run {
     std::vector<Step> steps;
     std::size_t next = 0;
-    std::uint64_t nowUs = 1000000000;
+    headless::VirtualClock clock {1000000000};
     std::uint64_t stepStartUs = 0;  // when the player began waiting for the next step
     bool stepWaiting = false;
     Options options;
@@ -84,7 +53,7 @@ class ScriptedHost final : public pc98::Frontend, public pc98::Speaker, public p
 public:
     void present() override;
     void waitForInput(int timeoutMs) override;
-    std::uint64_t monotonicUs() override { return run->nowUs; }
+    std::uint64_t monotonicUs() override { return run->clock.nowUs(); }
     void sleepUntilUs(std::uint64_t deadlineUs) override;
     [[noreturn]] void exitProcess(int code) override;
 
@@ -141,12 +110,8 @@ std::string eraseIn(const std::string& out) {
 
 void passTime(std::uint64_t untilUs) {
     // the decoder's own deadlines (a lone ESC) fall due on the way
-    while (run->session->nextDeadlineUs() <= untilUs) {
-        std::uint64_t due = run->session->nextDeadlineUs();
-        if (due > run->nowUs) run->nowUs = due;
-        run->session->tick(run->nowUs);
-    }
-    if (untilUs > run->nowUs) run->nowUs = untilUs;
+    run->clock.runUntil(
+        untilUs, [] { return run->session->nextDeadlineUs(); }, [] { run->session->tick(run->clock.nowUs()); });
 }
 
 }  // namespace
@@ -215,7 +180,8 @@ void ScriptedHost::present() {
 void ScriptedHost::waitForInput(int timeoutMs) {
     run->session->noteKeysTaken();
     if (!theMachine.keyboard.empty()) return;
-    std::uint64_t limit = timeoutMs < 0 ? UINT64_MAX : run->nowUs + static_cast<std::uint64_t>(timeoutMs) * 1000;
+    std::uint64_t limit =
+        timeoutMs < 0 ? UINT64_MAX : run->clock.nowUs() + static_cast<std::uint64_t>(timeoutMs) * 1000;
     for (;;) {
         if (run->next >= run->steps.size()) {
             // Nothing left to type: the last keys were read or a lone ESC is
@@ -230,7 +196,7 @@ void ScriptedHost::waitForInput(int timeoutMs) {
         const Step& step = run->steps[run->next];
         if (!run->stepWaiting) {
             run->stepWaiting = true;
-            run->stepStartUs = run->nowUs;
+            run->stepStartUs = run->clock.nowUs();
         }
         std::uint64_t due = run->stepStartUs + step.idleMs * 1000;
         if (due > limit) {
@@ -269,7 +235,7 @@ void ScriptedHost::waitForInput(int timeoutMs) {
             run->screen->feed(out);
             return;
         }
-        bool got = run->session->input(step.bytes.data(), step.bytes.size(), run->nowUs);
+        bool got = run->session->input(step.bytes.data(), step.bytes.size(), run->clock.nowUs());
         run->session->takeProtocolChange();
         if (got) return;
     }

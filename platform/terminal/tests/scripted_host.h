@@ -54,11 +54,8 @@ inline constexpr int ScriptRanOut = 99;
 
 [[noreturn]] void play(const std::vector<std::string>& arguments, const std::vector<Step>& steps, Options options);
 
-// The terminal bytes of the desktop layout's cell keys (1..20), as a
-// terminal with the keypad in application mode sends them (xterm's codes, or
-// the Linux console's), and of the arrows.
-std::string desktopCellKey(int cell, bool linuxConsole = false);
-std::string notebookCellKey(int cell, int layout);  // layout 1: F5 top left, 2: F6
-std::string arrowKey(int direction);                // 0 right, 1 left, 2 up, 3 down
+// The terminal bytes of the arrows (a cell key's are
+// gametest::terminalCellKey's, tests/support/key_names.h).
+std::string arrowKey(int direction);  // 0 right, 1 left, 2 up, 3 down
 
 }  // namespace scripted

@@ -10,6 +10,7 @@
 #include "puzzle/slide_rules.h"
 #include "scripted_host.h"
 #include "solver/solver.h"
+#include "tests/support/key_names.h"
 
 namespace {
 
@@ -57,8 +58,7 @@ std::vector<Step> winningKeys(int course, int layout, Protocol protocol) {
     int picked = 0;
     for (const solver::Move& m : solution.moves) {
         if (m.anchor != picked) {
-            std::string cell = layout == 0 ? scripted::desktopCellKey(m.anchor, protocol == Protocol::LinuxConsole)
-                                           : scripted::notebookCellKey(m.anchor, layout);
+            std::string cell = gametest::terminalCellKey(m.anchor, layout, protocol == Protocol::LinuxConsole);
             steps.push_back(keys(encode(cell, protocol)));
         }
         steps.push_back(keys(encode(scripted::arrowKey(m.direction), protocol)));
@@ -171,7 +171,7 @@ TEST(Session, CourseWonOnTwentyFourRows) {
 TEST(Session, TheFirstCtrlKeyIsSwallowed) {
     std::vector<Step> steps = {
         keys("\x1b[?62;22c"),
-        keys(scripted::desktopCellKey(17)),  // course 1: the apprentice on cell 17
+        keys(gametest::terminalCellKey(17, 0)),  // course 1: the apprentice on cell 17
         keys("\x0c", 300),                   // Ctrl+L
         scripted::heard(6000),               // (the game waits for a key again once CTRL is let go)
         scripted::shows(3, "移動回数０"),
@@ -191,12 +191,12 @@ TEST(Session, NoKeysReachTheGameBehindTheSizeRequest) {
     std::vector<Step> steps = {
         keys("\x1b[?62;22c"),
         scripted::resize(60, 20),
-        keys(scripted::desktopCellKey(17)), keys(scripted::arrowKey(0)),  // course 1: the apprentice, right
+        keys(gametest::terminalCellKey(17, 0)), keys(scripted::arrowKey(0)),  // course 1: the apprentice, right
         keys(scripted::arrowKey(1)), keys(scripted::arrowKey(0)), keys(" "),
         scripted::resize(80, 25),
         scripted::shows(3, "移動回数０"),
         scripted::shows(25, "ＰＬＡＹ"),
-        keys(scripted::desktopCellKey(17)), keys(scripted::arrowKey(0)),
+        keys(gametest::terminalCellKey(17, 0)), keys(scripted::arrowKey(0)),
         scripted::shows(3, "移動回数１"),
         keys("\x1b"), keys("\r", 200),
     };

@@ -24,7 +24,8 @@
 #include <thread>
 #include <vector>
 
-#include "tests/support/text.h"
+#include "tests/support/key_names.h"
+#include "tests/support/tmux_game.h"
 
 #ifndef ZOMO_PROGRAM
 #error "ZOMO_PROGRAM: the path of build/zomo"
@@ -82,111 +83,18 @@ std::string trimmed(std::string s) {
     return s;
 }
 
-// One tmux server of our own, one window running the game under a small
-// shell script that records the terminal settings and the exit code.
-class Tmux {
-public:
-    Tmux() {
-        char pattern[] = "/tmp/zomo-tmux-XXXXXX";
-        dir_ = ::mkdtemp(pattern);
-        static int made = 0;
-        socket_ = "zomo-test-" + std::to_string(::getpid()) + "-" + std::to_string(++made);
-        std::ofstream script(dir_ + "/run.sh");
-        script << "ulimit -c 0\n"
-               << "cd \"$1\"; shift\n"
-               << "stty -a > before\n"
-               << "sh -c 'echo $$ > pid; exec \"$@\"' zomo \"$@\"\n"
-               << "status=$?\n"
-               << "stty -a > after\n"
-               << "echo $status > code.tmp; mv code.tmp code\n"
-               << "exec sleep 3600\n";
-    }
-    ~Tmux() {
-        runProgram({"tmux", "-L", socket_, "kill-server"});
-        for (const char* f : {"run.sh", "before", "after", "pid", "code", "code.tmp", "stream"}) {
-            ::unlink((dir_ + "/" + f).c_str());
-        }
-        ::rmdir(dir_.c_str());
-    }
+// The terminal as the shell had it: settings, cursor, screen, keypad.
+void expectGivenBack(gametest::TmuxGame& t) {
+    EXPECT_FALSE(t.settingsBefore().empty());
+    EXPECT_EQ(t.settingsAfter(), t.settingsBefore());
+    EXPECT_EQ(t.flags(), "cursor=1 alternate=0 keypad=0");
+}
 
-    std::string tmux(std::vector<std::string> words) {
-        words.insert(words.begin(), {"tmux", "-L", socket_});
-        return runProgram(words).text;
-    }
-
-    void start(const std::vector<std::string>& arguments, int rows = 25) {
-        std::vector<std::string> words = {"new-session", "-d", "-x", "80", "-y", std::to_string(rows), "-s", "game",
-                                          "sh", dir_ + "/run.sh", dir_, ZOMO_PROGRAM};
-        words.insert(words.end(), arguments.begin(), arguments.end());
-        // No speech server: the words go to the screen as hidden words.
-        words.insert(words.begin() + 1, {"-e", "ZOMO_SPEECH=off"});
-        words.insert(words.begin(), {"-f", "/dev/null"});
-        tmux(words);
-    }
-
-    // An interactive shell with job control and no line editing (which
-    // would change the terminal settings while it reads a line).
-    void startShell() {
-        tmux({"-f", "/dev/null", "new-session", "-d", "-x", "80", "-y", "25", "-s", "game",
-              "env", "HISTFILE=/dev/null", "PS1=$ ", "bash", "--norc", "--noprofile", "--noediting", "-i"});
-    }
-    const std::string& dir() const { return dir_; }
-
-    std::string screen() { return tmux({"capture-pane", "-p", "-t", "game"}); }
-    std::string row(int n) {
-        std::istringstream lines(screen());
-        std::string line;
-        for (int i = 1; std::getline(lines, line); ++i) {
-            if (i == n) return line;
-        }
-        return "";
-    }
-    std::string flags() {
-        return trimmed(tmux({"display-message", "-p", "-t", "game",
-                             "cursor=#{cursor_flag} alternate=#{alternate_on} keypad=#{keypad_flag}"}));
-    }
-    void keys(const std::vector<std::string>& names) {
-        std::vector<std::string> words = {"send-keys", "-t", "game"};
-        words.insert(words.end(), names.begin(), names.end());
-        tmux(words);
-    }
-
-    // Polls until the condition holds; false when it never did.
-    bool waitFor(const std::function<bool()>& condition, int seconds = 20) {
-        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-        while (std::chrono::steady_clock::now() < end) {
-            if (condition()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(25));
-        }
-        return condition();
-    }
-    bool waitForText(const std::string& text) {
-        return waitFor([&] { return screen().find(text) != std::string::npos; });
-    }
-    bool waitForExit() {
-        return waitFor([&] { return ::access((dir_ + "/code").c_str(), R_OK) == 0 && !readFile(dir_ + "/after").empty(); });
-    }
-
-    int exitCode() { return std::atoi(readFile(dir_ + "/code").c_str()); }
-    pid_t pid() { return static_cast<pid_t>(std::atoi(readFile(dir_ + "/pid").c_str())); }
-    std::string settingsBefore() { return readFile(dir_ + "/before"); }
-    std::string settingsAfter() { return readFile(dir_ + "/after"); }
-    std::string settingsNow() {
-        std::string tty = trimmed(tmux({"display-message", "-p", "-t", "game", "#{pane_tty}"}));
-        return runProgram({"stty", "-a", "-F", tty}).text;
-    }
-
-    // The terminal as the shell had it: settings, cursor, screen, keypad.
-    void expectGivenBack() {
-        EXPECT_FALSE(settingsBefore().empty());
-        EXPECT_EQ(settingsAfter(), settingsBefore());
-        EXPECT_EQ(flags(), "cursor=1 alternate=0 keypad=0");
-    }
-
-private:
-    std::string dir_;
-    std::string socket_;
-};
+// build/zomo in tmux with no speech server: the words go to the screen as
+// hidden words.
+void startGame(gametest::TmuxGame& t, const std::vector<std::string>& arguments, int rows = 25) {
+    t.start(ZOMO_PROGRAM, {{"ZOMO_SPEECH", "off"}}, arguments, rows);
+}
 
 const char* const SelectionPrompt = "チャレンジコースを選ぶ";
 const char* const PlayNote = "ＰＬＡＹ";
@@ -242,30 +150,30 @@ int cellsOnTheDefaultGround(const std::string& captured) {
 // Course selection, a course picked, a piece and a slide, the quit dialog
 // and exit code 1.
 TEST(TerminalTmux, PlaysAndQuits) {
-    Tmux t;
-    t.start({});
-    ASSERT_TRUE(t.waitForText(SelectionPrompt)) << t.screen();
+    gametest::TmuxGame t;
+    startGame(t, {});
+    ASSERT_TRUE(t.waitForScreen(SelectionPrompt)) << t.screen();
     EXPECT_NE(t.screen().find("ゾモラキ"), std::string::npos);
     EXPECT_NE(t.screen().find("チャレンジ１"), std::string::npos);
     EXPECT_EQ(t.flags(), "cursor=0 alternate=1 keypad=1");
 
     t.keys({"2"});
-    ASSERT_TRUE(t.waitForText("チャレンジ２")) << t.screen();
+    ASSERT_TRUE(t.waitForScreen("チャレンジ２")) << t.screen();
     t.keys({"Enter"});
     ASSERT_TRUE(t.waitFor([&] { return t.row(25).find(PlayNote) != std::string::npos; })) << t.screen();
 
     // Course 2: the apprentice on cell 17 (pad 0) slides right into 18.
     std::string before = t.screen();
     t.keys({"KP0", "Right"});
-    ASSERT_TRUE(t.waitForText("移動回数" + fullWidth(1))) << t.screen();
+    ASSERT_TRUE(t.waitForScreen("移動回数" + fullWidth(1))) << t.screen();
     EXPECT_NE(t.screen(), before);
 
     t.keys({"Escape"});
     ASSERT_TRUE(t.waitFor([&] { return t.row(25).find(QuitQuestion) != std::string::npos; })) << t.screen();
     t.keys({"Enter"});
-    ASSERT_TRUE(t.waitForExit()) << t.screen();
+    ASSERT_NE(t.waitForExit(), -1) << t.screen();
     EXPECT_EQ(t.exitCode(), 1);
-    t.expectGivenBack();
+    expectGivenBack(t);
 }
 
 // A whole course won with the keys the solver gives, the replay declined,
@@ -283,10 +191,10 @@ TEST_P(TerminalRows, WinsACourse) {
     std::string course, count, name;
     words >> course >> count;
 
-    Tmux t;
+    gametest::TmuxGame t;
     std::string stream = t.dir() + "/stream";
-    t.start({"1"}, rows);
-    t.tmux({"pipe-pane", "-t", "game", "-o", "cat >> " + stream});
+    t.recordOutput(stream);
+    startGame(t, {"1"}, rows);
     ASSERT_TRUE(t.waitFor([&] { return t.row(rows).find(PlayNote) != std::string::npos; })) << t.screen();
     EXPECT_EQ(t.row(1).find("  ゲーム ゾモラキ"), 0u) << t.screen();
     EXPECT_NE(t.row(rows - 22).find("チャレンジ１      ┌──"), std::string::npos) << t.screen();
@@ -294,14 +202,7 @@ TEST_P(TerminalRows, WinsACourse) {
     int moves = 0;
     std::vector<std::string> pending;
     while (words >> name) {
-        static const std::pair<const char*, const char*> names[] = {
-            {"HOME", "Home"}, {"HELP", "End"}, {"-", "KP-"}, {"/", "KP/"}, {"*", "KP*"}, {"+", "KP+"},
-            {"=", "="}, {",", ","}, {".", "KP."}, {"RETURN", "Enter"},
-            {"↑", "Up"}, {"↓", "Down"}, {"←", "Left"}, {"→", "Right"}};
-        std::string key = name.size() == 1 && name[0] >= '0' && name[0] <= '9' ? "KP" + name : "";
-        for (auto [from, to] : names) {
-            if (name == from) key = to;
-        }
+        std::string key = gametest::tmuxKey(name, 0);
         ASSERT_FALSE(key.empty()) << name;
         pending.push_back(key);
         bool arrow = key == "Up" || key == "Down" || key == "Left" || key == "Right";
@@ -310,16 +211,16 @@ TEST_P(TerminalRows, WinsACourse) {
             pending.clear();
             ++moves;
             if (moves < std::atoi(count.c_str())) {
-                ASSERT_TRUE(t.waitForText("移動回数" + fullWidth(moves))) << "move " << moves << "\n" << t.screen();
+                ASSERT_TRUE(t.waitForScreen("移動回数" + fullWidth(moves))) << "move " << moves << "\n" << t.screen();
             }
         }
     }
-    ASSERT_TRUE(t.waitForText("再挑戦")) << t.screen();
+    ASSERT_TRUE(t.waitForScreen("再挑戦")) << t.screen();
     EXPECT_NE(t.row(rows).find("再挑戦"), std::string::npos) << t.screen();
     t.keys({"Space"});
-    ASSERT_TRUE(t.waitForExit()) << t.screen();
+    ASSERT_NE(t.waitForExit(), -1) << t.screen();
     EXPECT_EQ(t.exitCode(), 1);
-    t.expectGivenBack();
+    expectGivenBack(t);
     // Each hidden word: the piece's name when picked, and none left visible.
     std::string sent = readFile(stream);
     for (const char* word : {"ﾌﾟﾚｲ", "ｺｿﾞｰ", "ｲﾄﾞｰ"}) EXPECT_NE(sent.find(word), std::string::npos) << word;
@@ -334,8 +235,8 @@ INSTANTIATE_TEST_SUITE_P(Terminal, TerminalRows, ::testing::Values(25, 24),
 // it.  Course 1, the apprentice on cell 17 picked: Ctrl+L (the right
 // arrow's code) slides nothing, Ctrl+J (cell 20's RETURN) picks nothing.
 TEST(TerminalTmux, TheFirstCtrlKeySlidesNothing) {
-    Tmux t;
-    t.start({"1"});
+    gametest::TmuxGame t;
+    startGame(t, {"1"});
     ASSERT_TRUE(t.waitFor([&] { return t.row(25).find(PlayNote) != std::string::npos; })) << t.screen();
     t.keys({"KP0"});
     t.keys({"C-l"});
@@ -344,18 +245,18 @@ TEST(TerminalTmux, TheFirstCtrlKeySlidesNothing) {
     bool asked = false;
     for (int i = 0; i < 20 && !asked; ++i) {
         t.keys({"Escape"});
-        asked = t.waitFor([&] { return t.row(25).find(QuitQuestion) != std::string::npos; }, 1);
+        asked = t.waitFor([&] { return t.row(25).find(QuitQuestion) != std::string::npos; }, std::chrono::seconds(1));
     }
     ASSERT_TRUE(asked) << t.screen();
     EXPECT_NE(t.row(3).find("移動回数" + fullWidth(0)), std::string::npos) << t.screen();
     t.keys({"Space"});  // back to the game
     ASSERT_TRUE(t.waitFor([&] { return t.row(25).find(QuitQuestion) == std::string::npos; })) << t.screen();
     t.keys({"Right"});  // the apprentice is still the piece picked
-    ASSERT_TRUE(t.waitForText("移動回数" + fullWidth(1))) << t.screen();
+    ASSERT_TRUE(t.waitForScreen("移動回数" + fullWidth(1))) << t.screen();
     t.keys({"Escape"});
-    ASSERT_TRUE(t.waitForText(QuitQuestion)) << t.screen();
+    ASSERT_TRUE(t.waitForScreen(QuitQuestion)) << t.screen();
     t.keys({"Enter"});
-    ASSERT_TRUE(t.waitForExit()) << t.screen();
+    ASSERT_NE(t.waitForExit(), -1) << t.screen();
     EXPECT_EQ(t.exitCode(), 1);
 }
 
@@ -365,7 +266,7 @@ TEST(TerminalTmux, TheFirstCtrlKeySlidesNothing) {
 // is left, the shell's next output at the top left of a clean screen.
 TEST(TerminalTmux, UnderGnuScreenWithItsDefaults) {
     if (runProgram({"sh", "-c", "command -v screen"}).status != 0) GTEST_SKIP() << "GNU screen is not installed";
-    Tmux t;
+    gametest::TmuxGame t;
     std::string screens = t.dir() + "/screens";
     ::mkdir(screens.c_str(), 0700);
     struct Quit {
@@ -375,22 +276,21 @@ TEST(TerminalTmux, UnderGnuScreenWithItsDefaults) {
             runProgram({"rm", "-rf", dir});
         }
     } quit {screens};
-    t.tmux({"-f", "/dev/null", "new-session", "-d", "-x", "80", "-y", "25", "-s", "game", "env",
-            "SCREENDIR=" + screens, "screen", "-c", "/dev/null", "sh", "-c",
-            "echo old output; " + std::string(ZOMO_PROGRAM) + " 1; printf 'after$ '; exec sleep 3600"});
-    auto captured = [&] { return t.tmux({"capture-pane", "-e", "-N", "-p", "-t", "game"}); };
+    t.run("env " + gametest::shellQuoted("SCREENDIR=" + screens) + " screen -c /dev/null sh -c " +
+          gametest::shellQuoted("echo old output; " + std::string(ZOMO_PROGRAM) + " 1; printf 'after$ '; exec sleep 3600"));
+    auto captured = [&] { return t.screenWithColours(); };
     ASSERT_TRUE(t.waitFor([&] { return t.row(25).find(PlayNote) != std::string::npos; })) << t.screen();
     EXPECT_EQ(cellsOnTheDefaultGround(captured()), 0) << captured();
     t.keys({"KP0", "Right"});
-    ASSERT_TRUE(t.waitForText("移動回数" + fullWidth(1))) << t.screen();
+    ASSERT_TRUE(t.waitForScreen("移動回数" + fullWidth(1))) << t.screen();
     t.keys({"Tab"});
     ASSERT_TRUE(t.waitFor([&] { return t.screen().find("チャレンジ１") == std::string::npos; })) << t.screen();
     t.keys({"Tab"});
-    ASSERT_TRUE(t.waitForText("チャレンジ１")) << t.screen();
+    ASSERT_TRUE(t.waitForScreen("チャレンジ１")) << t.screen();
     ASSERT_TRUE(t.waitFor([&] { return cellsOnTheDefaultGround(captured()) == 0; })) << captured();
     // (screen takes a lone ESC as complete after a pause of its own)
     t.keys({"Escape"});
-    ASSERT_TRUE(t.waitForText(QuitQuestion)) << t.screen();
+    ASSERT_TRUE(t.waitForScreen(QuitQuestion)) << t.screen();
     t.keys({"Enter"});
     ASSERT_TRUE(t.waitFor([&] { return t.screen().find("after$") != std::string::npos; })) << t.screen();
     EXPECT_EQ(t.row(1).rfind("after$", 0), 0u) << t.screen();
@@ -401,24 +301,24 @@ TEST(TerminalTmux, UnderGnuScreenWithItsDefaults) {
 // Made smaller than 80 x 24 the terminal asks for that size while the game
 // goes on; made large enough again it shows the whole screen afresh.
 TEST(TerminalTmux, ResizedBelowTheScreenAndBack) {
-    Tmux t;
-    t.start({"3"});
+    gametest::TmuxGame t;
+    startGame(t, {"3"});
     ASSERT_TRUE(t.waitFor([&] { return t.row(25).find(PlayNote) != std::string::npos; })) << t.screen();
     std::string full = t.screen();
-    t.tmux({"resize-window", "-t", "game", "-x", "60", "-y", "20"});
-    ASSERT_TRUE(t.waitForText("80 x 24")) << t.screen();
+    t.resize(60, 20);
+    ASSERT_TRUE(t.waitForScreen("80 x 24")) << t.screen();
     EXPECT_EQ(t.screen().find("チャレンジ３"), std::string::npos);
-    t.tmux({"resize-window", "-t", "game", "-x", "100", "-y", "30"});
-    ASSERT_TRUE(t.waitForText("チャレンジ３")) << t.screen();
+    t.resize(100, 30);
+    ASSERT_TRUE(t.waitForScreen("チャレンジ３")) << t.screen();
     EXPECT_EQ(t.screen().find("80 x 24"), std::string::npos) << t.screen();
-    t.tmux({"resize-window", "-t", "game", "-x", "80", "-y", "25"});
+    t.resize(80, 25);
     ASSERT_TRUE(t.waitFor([&] { return t.row(25).find(PlayNote) != std::string::npos; })) << t.screen();
     t.keys({"Escape"});
-    ASSERT_TRUE(t.waitForText(QuitQuestion)) << t.screen();
+    ASSERT_TRUE(t.waitForScreen(QuitQuestion)) << t.screen();
     t.keys({"Enter"});
-    ASSERT_TRUE(t.waitForExit()) << t.screen();
+    ASSERT_NE(t.waitForExit(), -1) << t.screen();
     EXPECT_EQ(t.exitCode(), 1);
-    t.expectGivenBack();
+    expectGivenBack(t);
 }
 
 // Signals from outside end the game the way they would end any program, and
@@ -427,13 +327,13 @@ class TerminalSignals : public ::testing::TestWithParam<int> {};
 
 TEST_P(TerminalSignals, GiveTheTerminalBack) {
     int signal = GetParam();
-    Tmux t;
-    t.start({"1"});
+    gametest::TmuxGame t;
+    startGame(t, {"1"});
     ASSERT_TRUE(t.waitFor([&] { return t.row(25).find(PlayNote) != std::string::npos; })) << t.screen();
     ASSERT_EQ(::kill(t.pid(), signal), 0);
-    ASSERT_TRUE(t.waitForExit()) << t.screen();
+    ASSERT_NE(t.waitForExit(), -1) << t.screen();
     EXPECT_EQ(t.exitCode(), 128 + signal);
-    t.expectGivenBack();
+    expectGivenBack(t);
 }
 
 INSTANTIATE_TEST_SUITE_P(FromOutside, TerminalSignals, ::testing::Values(SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV),
@@ -451,8 +351,10 @@ INSTANTIATE_TEST_SUITE_P(FromOutside, TerminalSignals, ::testing::Values(SIGTERM
 // terminal back; brought back with fg, it takes it again and draws
 // everything anew; it can then be played and quit as before.
 TEST(TerminalTmux, SuspendAndContinue) {
-    Tmux t;
-    t.startShell();
+    gametest::TmuxGame t;
+    // An interactive shell with job control and no line editing (which
+    // would change the terminal settings while it reads a line).
+    t.run("env HISTFILE=/dev/null 'PS1=$ ' bash --norc --noprofile --noediting -i");
     t.keys({"cd " + t.dir() + " && stty -a > before", "Enter"});
     t.keys({"sh -c 'echo $$ > pid; exec " + std::string(ZOMO_PROGRAM) + " 1'", "Enter"});
     ASSERT_TRUE(t.waitFor([&] { return t.row(25).find(PlayNote) != std::string::npos; })) << t.screen();
@@ -472,15 +374,15 @@ TEST(TerminalTmux, SuspendAndContinue) {
     EXPECT_NE(t.screen().find("チャレンジ１"), std::string::npos);
 
     t.keys({"KP2", "Down"});
-    ASSERT_TRUE(t.waitForText("移動回数" + fullWidth(1))) << t.screen();
+    ASSERT_TRUE(t.waitForScreen("移動回数" + fullWidth(1))) << t.screen();
     t.keys({"Escape"});
-    ASSERT_TRUE(t.waitForText(QuitQuestion)) << t.screen();
+    ASSERT_TRUE(t.waitForScreen(QuitQuestion)) << t.screen();
     t.keys({"Enter"});
     ASSERT_TRUE(t.waitFor([&] { return t.flags() == "cursor=1 alternate=0 keypad=0"; })) << t.flags();
     t.keys({"status=$?; stty -a > after; echo $status > code.tmp; mv code.tmp code", "Enter"});
-    ASSERT_TRUE(t.waitForExit()) << t.screen();
+    ASSERT_NE(t.waitForExit(), -1) << t.screen();
     EXPECT_EQ(t.exitCode(), 1);
-    t.expectGivenBack();
+    expectGivenBack(t);
 }
 
 }  // namespace
