@@ -2,22 +2,20 @@
 // model's own timeline and square wave (beeper_worklet.cpp, compiled into
 // beeper.wasm, which the page hands over when it makes the node).
 //
-// The page posts each tone change the game makes: {now, changes}, with the
-// game's clock at posting and the changes as flat triples (sample, sounding,
-// counter), all in the game's 48 kHz samples.  Each render quantum asks the
-// renderer for its samples at the game's present sample, which the node
-// reckons from its own frame count: the game's clock at a message is never
-// later than its true time when the message arrives, so the largest
-// difference seen over the last second or two is the closest estimate, and
-// it follows the two clocks if they drift apart.  The browser renders a
-// device buffer's quanta at one go (burstFrames, from the page), so the
-// frame count runs up to a buffer ahead of the clock within it: the clock
-// is taken that much earlier, lest a change due in the buffer's last quanta
-// find its sample already rendered.
+// The page posts each tone change the game makes: {clockMs, changes}, the
+// changes as flat triples (sample, sounding, counter) in the game's 48 kHz
+// samples.  Each render quantum asks the renderer for its samples at the
+// game's present sample, as the SDL callback does.  The game's clock is the
+// page's performance.now(), which this thread does not have; it has
+// Date.now(), and clockMs is the difference of the two as the page read them
+// when it posted (renewed with every message, so a wall clock set anew is
+// followed at the next tune; a millisecond of its granularity is well inside
+// the playhead's lead).  The browser renders a device buffer's quanta at one
+// go (burstFrames, from the page): the clock is taken a buffer earlier, so
+// that the buffer's last quantum, too, stays the playhead's lead behind the
+// clock.  A recording rendered offline runs on its own frame count instead,
+// from its first change on.
 'use strict';
-
-// The span of frames over which the clock's estimate is taken.
-var EstimateFrames = 48000;
 
 class ZomoBeeper extends AudioWorkletProcessor {
   constructor(options) {
@@ -29,14 +27,14 @@ class ZomoBeeper extends AudioWorkletProcessor {
     this.memory = this.beeper.memory;
     this.view = null;
     this.burst = given.burstFrames || 0;
-    this.offset = null;  // the game's sample minus this node's frame
-    this.spanStart = 0;
-    this.spanBest = -Infinity;
-    this.previousBest = -Infinity;
+    this.clockMs = null;      // Date.now() minus the game's clock, once a change came
+    this.frameClock = null;   // a recording's first sample minus the frame count
     this.tunes = 0;
     this.port.onmessage = (event) => { this.take(event.data); };
-    // Changes known before the first quantum (a recording rendered offline).
-    if (given.changes) this.take(given.changes);
+    if (given.recording) {
+      this.frameClock = given.recording[0] - currentFrame;
+      this.take({ changes: given.recording });
+    }
   }
 
   // A message from the page: changes, or a request for the figures.
@@ -45,36 +43,33 @@ class ZomoBeeper extends AudioWorkletProcessor {
       this.port.postMessage(this.figures('report'));
       return;
     }
-    this.clock(message.now);
+    if (message.clockMs !== undefined) this.clockMs = message.clockMs;
     var c = message.changes;
     for (var i = 0; i + 2 < c.length; i += 3) this.beeper.zomo_beeper_change(c[i], c[i + 1], c[i + 2]);
   }
 
-  clock(now) {
-    var since = currentFrame - this.spanStart;
-    if (since >= EstimateFrames) {
-      this.previousBest = since >= 2 * EstimateFrames ? -Infinity : this.spanBest;
-      this.spanStart = currentFrame;
-      this.spanBest = -Infinity;
-    }
-    this.spanBest = Math.max(this.spanBest, now - currentFrame);
-    this.offset = Math.max(this.spanBest, this.previousBest);
+  // The game's present sample, or null before anything was played.
+  now() {
+    if (this.frameClock !== null) return currentFrame + this.frameClock;
+    if (this.clockMs === null) return null;
+    return Math.floor((Date.now() - this.clockMs) * 48) - this.burst;
   }
 
   figures(kind) {
     var b = this.beeper;
     return {
-      kind: kind, frame: currentFrame, now: this.offset === null ? null : currentFrame + this.offset - this.burst,
-      tunes: b.zomo_beeper_tunes(), start: b.zomo_beeper_start(), startLag: b.zomo_beeper_start_lag(), lead: b.zomo_beeper_lead(),
-      lateChanges: b.zomo_beeper_late_changes()
+      kind: kind, frame: currentFrame, now: this.now(), burst: this.burst,
+      tunes: b.zomo_beeper_tunes(), start: b.zomo_beeper_start(), startLag: b.zomo_beeper_start_lag(),
+      lead: b.zomo_beeper_lead(), lateChanges: b.zomo_beeper_late_changes()
     };
   }
 
   process(inputs, outputs) {
     var channel = outputs[0][0];
-    if (this.offset === null) return true;  // nothing has been played yet: silence
+    var now = this.now();
+    if (now === null) return true;  // nothing has been played yet: silence
     var count = channel.length;
-    var at = this.beeper.zomo_beeper_render(currentFrame + this.offset - this.burst, count);
+    var at = this.beeper.zomo_beeper_render(now, count);
     if (this.view === null || this.view.byteOffset !== at || this.view.length !== count) {
       this.view = new Float32Array(this.memory.buffer, at, count);
     }

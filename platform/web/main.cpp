@@ -143,7 +143,7 @@ public:
 int main() {
     static pc98::Machine machine;
     static WebFrontend page(machine);
-    pc98::Speaker& speaker = web::webSpeaker(page);
+    pc98::Speaker& speaker = web::webSpeaker();
     static WebSpeech words;
     machine.host = pc98::Host {&page, &speaker, &words};
     services::attach(machine);

@@ -8,10 +8,8 @@
 
 #include "platform/pc98/beeper_timeline.h"
 
-// A change from the game's sample `sample` on; `now` is the clock's sample.
-EM_JS(void, zomo_tone, (double sample, int sounding, int counter, double now), {
-    Module.zomoTone(sample, sounding, counter, now);
-});
+// A change from the game's sample `sample` on.
+EM_JS(void, zomo_tone, (double sample, int sounding, int counter), { Module.zomoTone(sample, sounding, counter); });
 
 namespace web {
 
@@ -19,29 +17,23 @@ namespace {
 
 class WebSpeaker final : public pc98::Speaker {
 public:
-    explicit WebSpeaker(pc98::Clock& clock) : clock_(clock) {}
-
     // The page makes its sound on the first key (a browser sounds nothing
     // before the player has pressed something).
     void start() override {}
 
     void change(bool sounding, std::uint16_t counter, std::uint64_t atUs) override {
-        zomo_tone(static_cast<double>(pc98::sampleAt(atUs)), sounding ? 1 : 0, counter,
-                  static_cast<double>(pc98::sampleAt(clock_.monotonicUs())));
+        zomo_tone(static_cast<double>(pc98::sampleAt(atUs)), sounding ? 1 : 0, counter);
     }
 
     // The audio thread plays on after the game has ended: the farewell is
     // heard whole without the game waiting for it.
     void drain() override {}
-
-private:
-    pc98::Clock& clock_;
 };
 
 }  // namespace
 
-pc98::Speaker& webSpeaker(pc98::Clock& programClock) {
-    static WebSpeaker speaker(programClock);
+pc98::Speaker& webSpeaker() {
+    static WebSpeaker speaker;
     return speaker;
 }
 

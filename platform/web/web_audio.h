@@ -6,8 +6,9 @@
 
 namespace web {
 
-// The speaker of the page, its moments read on programClock (the front
-// end's clock, which the game's tone changes are stamped on).
-pc98::Speaker& webSpeaker(pc98::Clock& programClock);
+// The speaker of the page.  The game's moments are the front end's clock,
+// the page's performance.now(), which web_audio.js shares with the audio
+// thread.
+pc98::Speaker& webSpeaker();
 
 }  // namespace web

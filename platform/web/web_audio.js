@@ -11,7 +11,6 @@
   var audio = null;   // the AudioContext, from the first key on
   var port = null;    // the worklet node's, once it runs
   var pending = [];   // changes made while the worklet was loading
-  var pendingNow = 0;
   var wasm = null;    // beeper.wasm's bytes, fetched with the page
 
   // What the worklet reported at the start of each tune, with the page's
@@ -48,7 +47,7 @@
       var node = new AudioWorkletNode(audio, 'zomo-beeper', {
         numberOfInputs: 0, numberOfOutputs: 1, outputChannelCount: [1],
         // The device buffer the browser renders at one go.
-        processorOptions: { wasm: loaded[1], burstFrames: Math.round((audio.baseLatency || 0) * audio.sampleRate) }
+        processorOptions: { wasm: loaded[1], burstFrames: Math.round((audio.baseLatency || 0) * Rate) }
       });
       node.port.onmessage = function (event) {
         var figures = event.data;
@@ -64,23 +63,26 @@
       };
       node.connect(audio.destination);
       port = node.port;
-      if (pending.length) port.postMessage({ now: pendingNow, changes: pending });
+      if (pending.length) port.postMessage({ clockMs: clockMs(), changes: pending });
       pending = [];
     }).catch(function (e) {
       console.warn('zomo: no beeper: ' + e);  // the game goes on silently
     });
   }
 
+  // The game's clock (performance.now(), which the audio thread has not) as
+  // a difference from Date.now(), which it has.
+  function clockMs() { return Date.now() - performance.now(); }
+
   // A change of the speaker, in the game's samples: from `sample` on it
-  // sounds the counter's tone or is silent; `now` is the game's clock.
-  Module.zomoTone = function (sample, sounding, counter, now) {
+  // sounds the counter's tone or is silent.
+  Module.zomoTone = function (sample, sounding, counter) {
     if (Module.zomoToneLog) Module.zomoToneLog.push(sample, sounding, counter);
     if (!audio) return;
     if (port) {
-      port.postMessage({ now: now, changes: [sample, sounding, counter] });
+      port.postMessage({ clockMs: clockMs(), changes: [sample, sounding, counter] });
     } else {
       pending.push(sample, sounding, counter);
-      pendingNow = now;
     }
   };
 

@@ -211,7 +211,7 @@ OFFLINE_RENDER = '''(async (changes, length) => {
     const wasm = await (await fetch('beeper.wasm')).arrayBuffer();
     const node = new AudioWorkletNode(context, 'zomo-beeper', {
         numberOfInputs: 0, outputChannelCount: [1],
-        processorOptions: {wasm: wasm, changes: {now: changes[0], changes: changes}}});
+        processorOptions: {wasm: wasm, recording: changes}});
     node.connect(context.destination);
     const buffer = await context.startRendering();
     return Array.from(buffer.getChannelData(0), x => x * 32768);
