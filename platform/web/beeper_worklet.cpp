@@ -39,8 +39,7 @@ extern "C" {
 
 // A change of the speaker from the game's sample `sample` on (a whole number
 // below 2^53, so exact in a double).
-__attribute__((export_name("zomo_beeper_change"))) void zomoBeeperChange(double sample, int sounding,
-                                                                          int counter) {
+__attribute__((export_name("zomo_beeper_change"))) void zomoBeeperChange(double sample, int sounding, int counter) {
     if (inboxCount == InboxLimit) {
         // Rendering has stopped: the older half is forgotten.
         std::copy(inbox + InboxLimit / 2, inbox + InboxLimit, inbox);
@@ -53,11 +52,13 @@ __attribute__((export_name("zomo_beeper_change"))) void zomoBeeperChange(double 
 // reads the sample `now`, and returns where they are, as floats in [-1, 1).
 __attribute__((export_name("zomo_beeper_render"))) const float* zomoBeeperRender(double now, int count) {
     count = std::clamp(count, 0, MostSamples);
-    for (int i = 0; i < inboxCount; ++i) renderer.add(inbox[i]);
+    for (int i = 0; i < inboxCount; ++i) {
+        renderer.add(inbox[i]);
+    }
     bool silent = renderer.silent();
     std::int64_t queued = renderer.firstQueued();
-    std::int64_t first =
-        playhead.next(static_cast<std::int64_t>(now), silent, queued, {inbox, static_cast<std::size_t>(inboxCount)}, count);
+    std::int64_t first = playhead.next(static_cast<std::int64_t>(now), silent, queued,
+                                       {inbox, static_cast<std::size_t>(inboxCount)}, count);
     inboxCount = 0;
     if (silent && queued < first + count) {
         // A tune starts in this quantum: how far behind the clock its first
@@ -67,7 +68,9 @@ __attribute__((export_name("zomo_beeper_render"))) const float* zomoBeeperRender
         ++tunesStarted;
     }
     renderer.render(samples, count, first);
-    for (int i = 0; i < count; ++i) out[i] = static_cast<float>(samples[i]) / 32768.0f;
+    for (int i = 0; i < count; ++i) {
+        out[i] = static_cast<float>(samples[i]) / 32768.0f;
+    }
     return out;
 }
 
