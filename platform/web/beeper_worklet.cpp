@@ -89,5 +89,9 @@ __attribute__((export_name("zomo_beeper_lead"))) double zomoBeeperLead() {
 __attribute__((export_name("zomo_beeper_late_changes"))) double zomoBeeperLateChanges() {
     return static_cast<double>(playhead.lateChanges());
 }
+// Silent samples rendered since the speaker last changed or sounded.
+__attribute__((export_name("zomo_beeper_quiet"))) double zomoBeeperQuiet() {
+    return static_cast<double>(renderer.quietSamples());
+}
 
 }  // extern "C"

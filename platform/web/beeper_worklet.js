@@ -15,7 +15,15 @@
 // that the buffer's last quantum, too, stays the playhead's lead behind the
 // clock.  A recording rendered offline runs on its own frame count instead,
 // from its first change on.
+//
+// After a minute of silence the node says so ({kind: 'quiet'}, with the
+// number of changes it has received), and the page suspends the audio until
+// the next change or key: a running audio context costs the browser about
+// 6 % of a core even when nothing sounds.  Not sooner, since a sound server
+// may take half a second to resume, and that first tune would come late.
 'use strict';
+
+var QuietSeconds = 60;
 
 class ZomoBeeper extends AudioWorkletProcessor {
   constructor(options) {
@@ -30,6 +38,9 @@ class ZomoBeeper extends AudioWorkletProcessor {
     this.clockMs = null;      // Date.now() minus the game's clock, once a change came
     this.frameClock = null;   // a recording's first sample minus the frame count
     this.tunes = 0;
+    this.received = 0;
+    this.quietSaid = false;
+    this.quietFrames = (given.quietSeconds || QuietSeconds) * sampleRate;
     this.port.onmessage = (event) => { this.take(event.data); };
     if (given.recording) {
       this.frameClock = given.recording[0] - currentFrame;
@@ -45,7 +56,10 @@ class ZomoBeeper extends AudioWorkletProcessor {
     }
     if (message.clockMs !== undefined) this.clockMs = message.clockMs;
     var c = message.changes;
-    for (var i = 0; i + 2 < c.length; i += 3) this.beeper.zomo_beeper_change(c[i], c[i + 1], c[i + 2]);
+    for (var i = 0; i + 2 < c.length; i += 3) {
+      this.beeper.zomo_beeper_change(c[i], c[i + 1], c[i + 2]);
+      ++this.received;
+    }
   }
 
   // The game's present sample, or null before anything was played.
@@ -80,6 +94,9 @@ class ZomoBeeper extends AudioWorkletProcessor {
       this.tunes = tunes;
       this.port.postMessage(this.figures('start'));
     }
+    var quiet = this.beeper.zomo_beeper_quiet() >= this.quietFrames;
+    if (quiet && !this.quietSaid) this.port.postMessage({ kind: 'quiet', received: this.received });
+    this.quietSaid = quiet;
     return true;
   }
 }

@@ -11,6 +11,7 @@
   var audio = null;   // the AudioContext, from the first key on
   var port = null;    // the worklet node's, once it runs
   var pending = [];   // changes made while the worklet was loading
+  var posted = 0;     // changes posted to the worklet
   var wasm = null;    // beeper.wasm's bytes, fetched with the page
 
   // What the worklet reported at the start of each tune, with the page's
@@ -30,8 +31,9 @@
 
   function start() {
     if (audio) {
-      // A context the browser suspended (another tab took the sound) comes
-      // back on the next key.
+      // Asleep after a long silence, or suspended by the browser (another
+      // tab took the sound): back on the next key, before the game has even
+      // read it.
       if (audio.state === 'suspended') audio.resume();
       return;
     }
@@ -47,11 +49,24 @@
       var node = new AudioWorkletNode(audio, 'zomo-beeper', {
         numberOfInputs: 0, numberOfOutputs: 1, outputChannelCount: [1],
         // The device buffer the browser renders at one go.
-        processorOptions: { wasm: loaded[1], burstFrames: Math.round((audio.baseLatency || 0) * Rate) }
+        processorOptions: {
+          wasm: loaded[1], burstFrames: Math.round((audio.baseLatency || 0) * Rate),
+          // How long a silence lets the audio sleep (the worklet's minute, or
+          // a test's).
+          quietSeconds: Module.zomoBeeperQuietSeconds
+        }
       });
       node.port.onmessage = function (event) {
         var figures = event.data;
         figures.pageMs = performance.now();
+        if (figures.kind === 'quiet') {
+          // A long silence: the audio sleeps, unless a change is on its way.
+          if (figures.received === posted && audio.state === 'running') {
+            var at = posted;
+            audio.suspend().then(function () { if (posted !== at) audio.resume(); });
+          }
+          return;
+        }
         if (figures.kind === 'report') {
           var answer = asked;
           asked = [];
@@ -64,6 +79,7 @@
       node.connect(audio.destination);
       port = node.port;
       if (pending.length) port.postMessage({ clockMs: clockMs(), changes: pending });
+      posted += pending.length / 3;
       pending = [];
     }).catch(function (e) {
       console.warn('zomo: no beeper: ' + e);  // the game goes on silently
@@ -81,6 +97,8 @@
     if (!audio) return;
     if (port) {
       port.postMessage({ clockMs: clockMs(), changes: [sample, sounding, counter] });
+      ++posted;
+      if (audio.state === 'suspended') audio.resume();
     } else {
       pending.push(sample, sounding, counter);
     }

@@ -237,6 +237,8 @@ def beeper_checks(browser, page):
     open_page(browser, page)
     if browser.evaluate('Module.zomoAudioContext() !== null'):
         failures.append('the audio context was made before a key')
+    # The audio sleeps after half a second of silence here, not a minute.
+    browser.evaluate('Module.zomoBeeperQuietSeconds = 0.5')
     press(browser, 'Digit1', '1', 49)
     browser.wait_for('!!Module.zomoAudioContext() && Module.zomoAudioContext().state === "running"',
                      'the audio context to run after a key')
@@ -273,6 +275,14 @@ def beeper_checks(browser, page):
                         'first at %s: %s, not %s' % (len(got), len(want), len(differing), differing[:1],
                                                      [got[i] for i in differing[:3]],
                                                      [want[i] for i in differing[:3]]))
+
+    # The silence lets the audio sleep; the next key wakes it and its tune
+    # (SPACE answers the quit dialog: play goes on, with one note) sounds.
+    browser.wait_for('Module.zomoAudioContext().state === "suspended"', 'the audio to sleep in the silence')
+    tunes = browser.evaluate('Module.zomoBeeperStarts.length')
+    press(browser, 'Space', ' ', 32)
+    browser.wait_for('Module.zomoAudioContext().state === "running" && Module.zomoBeeperStarts.length > %d' % tunes,
+                     'the tune after the sleep')
     failures += ['logged: ' + e for e in browser.errors()]
     return failures
 
