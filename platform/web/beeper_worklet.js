@@ -18,9 +18,10 @@
 //
 // After a minute of silence the node says so ({kind: 'quiet'}, with the
 // number of changes it has received), and the page suspends the audio until
-// the next change or key: a running audio context costs the browser about
-// 6 % of a core even when nothing sounds.  Not sooner, since a sound server
-// may take half a second to resume, and that first tune would come late.
+// the next change or key: a running audio context costs the browser 5 to
+// 10 % of a core even when nothing sounds.  Not sooner, since a sound
+// server may take half a second to resume, and that first tune would come
+// late.
 'use strict';
 
 var QuietSeconds = 60;
