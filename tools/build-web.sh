@@ -31,7 +31,8 @@ if [ ! -f "$out/gen/font_table.cpp" ] || [ "$out/gen/gen_font_table" -nt "$out/g
   "$out/gen/gen_font_table" "$hex" "$out/gen/font_table.cpp"
 fi
 sources=$(ls app/*.cpp puzzle/*.cpp screen/*.cpp input/*.cpp feedback/*.cpp platform/services.cpp \
-  platform/pc98/*.cpp platform/raster/rasteriser.cpp platform/raster/font.cpp platform/web/main.cpp)
+  platform/pc98/*.cpp platform/raster/rasteriser.cpp platform/raster/font.cpp platform/web/main.cpp \
+  platform/web/web_audio.cpp)
 flags=(-std=c++20 -O2 -I. -Wall -Wextra)
 # Each file compiled once into build-web/obj, again only when it changed.
 mkdir -p "$out/obj"
@@ -49,5 +50,13 @@ for p in "${pids[@]}"; do wait "$p"; done
 em++ -O2 "${objects[@]}" -o "$out/index.html" \
   -sASYNCIFY -sASYNCIFY_IMPORTS='["zomo_wait","zomo_ended"]' \
   -sENVIRONMENT=web -sINITIAL_MEMORY=16MB -sEXIT_RUNTIME=0 -sMINIFY_HTML=0 \
-  --pre-js platform/web/web.js --shell-file platform/web/index.html
+  --pre-js platform/web/web.js --pre-js platform/web/web_audio.js --shell-file platform/web/index.html
+# The beeper's renderer for the page's audio thread: the model's timeline and
+# square wave alone, a module with no imports (beeper_worklet.js runs it).
+beeper_sources="platform/web/beeper_worklet.cpp platform/pc98/beeper_timeline.cpp platform/pc98/square_wave.cpp"
+if [ ! -f "$out/beeper.wasm" ] || [ -n "$(find $beeper_sources platform/pc98 -newer "$out/beeper.wasm" -print -quit)" ]; then
+  em++ "${flags[@]}" $beeper_sources -o "$out/beeper.wasm" --no-entry -sSTANDALONE_WASM \
+    -sINITIAL_MEMORY=1MB -sTOTAL_STACK=64KB -sFILESYSTEM=0
+fi
+cp platform/web/beeper_worklet.js "$out/beeper_worklet.js"
 echo "Built $out/index.html (serve it: python3 -m http.server -d $out)" >&2

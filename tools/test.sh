@@ -10,7 +10,7 @@ mkdir -p build
 ctest --test-dir build --output-on-failure -j"$(nproc)" | tee build/ctest-summary.log
 # The web page: built with emscripten, played in headless Chromium.
 bash tools/build-web.sh
-/usr/bin/python3 platform/web/tests/browser_test.py build-web build/zomo-solve
+/usr/bin/python3 platform/web/tests/browser_test.py build-web build/zomo-solve build/platform/pc98/tests/zomo-beeper-samples
 bash tools/sanitize.sh
 bash tools/fuzz.sh
 # Any failure above has stopped the script.  Say what ran: what each ctest

@@ -15,7 +15,7 @@
 #include "platform/platform.h"
 #include "platform/raster/rasteriser.h"
 #include "platform/services.h"
-#include "platform/silent/silent.h"
+#include "platform/web/web_audio.h"
 
 // The page's side (web.js keeps the key queue and the canvas).
 EM_JS(void, zomo_draw, (const std::uint8_t* rgba, int x, int y, int width, int height), {
@@ -143,7 +143,7 @@ public:
 int main() {
     static pc98::Machine machine;
     static WebFrontend page(machine);
-    static silent::Speaker speaker;
+    pc98::Speaker& speaker = web::webSpeaker();
     static WebSpeech words;
     machine.host = pc98::Host {&page, &speaker, &words};
     services::attach(machine);

@@ -1,13 +1,17 @@
 #!/usr/bin/python3
 """The web page in headless Chromium, driven over the DevTools protocol.
 
-  platform/web/tests/browser_test.py [build-web] [build/zomo-solve]
+  platform/web/tests/browser_test.py [build-web] [build/zomo-solve] [zomo-beeper-samples]
 
 Serves the repository on 127.0.0.1, opens build-web/index.html, and checks:
 the canvas after start-up equals the rasteriser's reference picture of the
 start-up screen dot for dot; course 1 is won with the solver's keys typed as
 real key events, and the game then ends (the page says so); nothing was
-logged as an error.  Each step has a time limit, so the test always ends.
+logged as an error.  In a page of its own, the beeper: the first key starts
+the audio, and the quit dialog's sweep, as the game stamped it, comes out of
+the page's audio graph (its worklet in an OfflineAudioContext) exactly as
+the native renderer (build/platform/pc98/tests/zomo-beeper-samples) renders
+it.  Each step has a time limit, so the test always ends.
 """
 import functools
 import http.server
@@ -23,6 +27,8 @@ import time
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)))))
 WEB = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, 'build-web'))
 SOLVER = os.path.abspath(sys.argv[2] if len(sys.argv) > 2 else os.path.join(ROOT, 'build', 'zomo-solve'))
+BEEPER_SAMPLES = os.path.abspath(sys.argv[3] if len(sys.argv) > 3 else os.path.join(
+    ROOT, 'build', 'platform', 'pc98', 'tests', 'zomo-beeper-samples'))
 REFERENCE = os.path.join(ROOT, 'platform', 'raster', 'tests', 'reference', 'start-up.png')
 LIMIT = 60  # seconds for any one step
 
@@ -49,7 +55,7 @@ class Browser:
         from_r, from_w = os.pipe()
         args = ['chromium', '--headless', '--remote-debugging-pipe', '--user-data-dir=' + self.profile,
                 '--no-first-run', '--no-default-browser-check', '--disable-gpu', '--mute-audio',
-                '--autoplay-policy=no-user-gesture-required', 'about:blank']
+                'about:blank']
         if os.geteuid() == 0:
             args.insert(1, '--no-sandbox')
 
@@ -181,6 +187,106 @@ def press(browser, code, key, vk):
     browser.send('Input.dispatchKeyEvent', up)
 
 
+def open_page(browser, page):
+    """A fresh tab with the page, once the game waits for a key."""
+    target = browser.send('Target.createTarget', {'url': 'about:blank'}, session=False)['targetId']
+    browser.session = browser.send('Target.attachToTarget', {'targetId': target, 'flatten': True},
+                                   session=False)['sessionId']
+    for domain in ('Runtime', 'Log', 'Page'):
+        browser.send(domain + '.enable')
+    browser.send('Page.navigate', {'url': page})
+    browser.wait_for('typeof Module === "object" && !!Module.zomoAwaitsKey && Module.zomoAwaitsKey()',
+                     'the start-up screen')
+
+
+# The quit dialog's sweep: 501 steps of 2 ms (96 samples) from 500 to 1500 Hz,
+# then the silence (2000 Hz's counter, off).
+SWEEP_SAMPLES = 501 * 96
+
+# The page's worklet rendering changes in an OfflineAudioContext, as floats
+# scaled to 16-bit sample units.
+OFFLINE_RENDER = '''(async (changes, length) => {
+    const context = new OfflineAudioContext(1, length, 48000);
+    await context.audioWorklet.addModule('beeper_worklet.js');
+    const wasm = await (await fetch('beeper.wasm')).arrayBuffer();
+    const node = new AudioWorkletNode(context, 'zomo-beeper', {
+        numberOfInputs: 0, outputChannelCount: [1],
+        processorOptions: {wasm: wasm, recording: changes}});
+    node.connect(context.destination);
+    const buffer = await context.startRendering();
+    return Array.from(buffer.getChannelData(0), x => x * 32768);
+})(%s, %d)'''
+
+
+def sweep_faults(changes):
+    """What is wrong with the changes the game made for the sweep."""
+    triples = [changes[i:i + 3] for i in range(0, len(changes), 3)]
+    if len(triples) != 503:
+        return ['the sweep made %d changes, not 503' % len(triples)]
+    first = triples[0][0]
+    want = [[first + 96 * i, 1, 2457600 // (500 + 2 * i)] for i in range(501)]
+    want += [[first + SWEEP_SAMPLES, 1, 2457600 // 2000], [first + SWEEP_SAMPLES, 0, 2457600 // 2000]]
+    wrong = [t for t, w in zip(triples, want) if t != w]
+    return ['the sweep\'s changes are not 501 steps of 96 samples: %r' % wrong[:3]] if wrong else []
+
+
+def beeper_checks(browser, page):
+    """The first key starts the audio, and the quit dialog's sweep comes out
+    of the page's audio graph as the native renderer renders it."""
+    failures = []
+    open_page(browser, page)
+    if browser.evaluate('Module.zomoAudioContext() !== null'):
+        failures.append('the audio context was made before a key')
+    # The audio sleeps after half a second of silence here, not a minute.
+    browser.evaluate('Module.zomoBeeperQuietSeconds = 0.5')
+    press(browser, 'Digit1', '1', 49)
+    browser.wait_for('!!Module.zomoAudioContext() && Module.zomoAudioContext().state === "running"',
+                     'the audio context to run after a key')
+    press(browser, 'Enter', 'Enter', 13)
+    browser.wait_for('Module.zomoAwaitsKey()', 'course 1')
+    browser.evaluate('Module.zomoToneLog = []')
+    press(browser, 'Escape', 'Escape', 27)
+    browser.wait_for('Module.zomoAwaitsKey() && Module.zomoToneLog.length >= 503 * 3', 'the quit dialog')
+    changes = browser.evaluate('Module.zomoToneLog')
+    faults = sweep_faults(changes)
+    if faults:
+        return failures + faults
+    # The live graph played the sweep: the worklet says so when it renders a
+    # tune's first sample.
+    browser.wait_for('Module.zomoBeeperStarts.some(s => s.start === %d)' % changes[0], 'the sweep in the worklet')
+
+    # The same changes through the page's worklet, rendered offline, against
+    # the native renderer's samples from the sweep's first sample on.
+    tail = 4800
+    rendered = browser.evaluate(OFFLINE_RENDER % (json.dumps(changes), 4800 + SWEEP_SAMPLES + tail))
+    start = next((i for i, x in enumerate(rendered) if x != 0), None)
+    if start is None:
+        return failures + ['the worklet rendered the sweep as silence']
+    got = rendered[start:start + SWEEP_SAMPLES + tail]
+    lines = ''.join('%d %d %d\n' % tuple(changes[i:i + 3]) for i in range(0, len(changes), 3))
+    raw = subprocess.run([BEEPER_SAMPLES, str(changes[0]), str(SWEEP_SAMPLES + tail)], input=lines.encode(),
+                         check=True, capture_output=True, timeout=LIMIT).stdout
+    want = [int.from_bytes(raw[i:i + 2], 'little', signed=True) for i in range(0, len(raw), 2)]
+    if not want[0] or not any(want[SWEEP_SAMPLES - 96:SWEEP_SAMPLES]) or any(want[SWEEP_SAMPLES:]):
+        failures.append('the native renderer does not sound the sweep for exactly %d samples' % SWEEP_SAMPLES)
+    if got != want:
+        differing = [i for i, (g, w) in enumerate(zip(got, want)) if g != w]
+        failures.append('the worklet\'s sweep differs from the native one: %d of %d samples, %d differing, '
+                        'first at %s: %s, not %s' % (len(got), len(want), len(differing), differing[:1],
+                                                     [got[i] for i in differing[:3]],
+                                                     [want[i] for i in differing[:3]]))
+
+    # The silence lets the audio sleep; the next key wakes it and its tune
+    # (SPACE answers the quit dialog: play goes on, with one note) sounds.
+    browser.wait_for('Module.zomoAudioContext().state === "suspended"', 'the audio to sleep in the silence')
+    tunes = browser.evaluate('Module.zomoBeeperStarts.length')
+    press(browser, 'Space', ' ', 32)
+    browser.wait_for('Module.zomoAudioContext().state === "running" && Module.zomoBeeperStarts.length > %d' % tunes,
+                     'the tune after the sleep')
+    failures += ['logged: ' + e for e in browser.errors()]
+    return failures
+
+
 def main():
     solution = subprocess.run([SOLVER, '1', '--keys', 'desktop'], check=True, capture_output=True,
                               text=True, timeout=LIMIT).stdout.split()
@@ -192,6 +298,8 @@ def main():
     browser = Browser()
     failures = []
     try:
+        failures += beeper_checks(browser, page)
+        browser.events.clear()
         target = browser.send('Target.createTarget', {'url': 'about:blank'}, session=False)['targetId']
         browser.session = browser.send('Target.attachToTarget', {'targetId': target, 'flatten': True},
                                        session=False)['sessionId']
@@ -266,7 +374,8 @@ def main():
         print('FAIL:', f)
     if failures:
         return 1
-    print('ok: start-up picture, course 1 won in %d moves, no errors' % moves)
+    print('ok: the beeper\'s sweep as the native renderer\'s, start-up picture, course 1 won in %d moves, '
+          'no errors' % moves)
     return 0
 
 
