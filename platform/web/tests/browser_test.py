@@ -435,13 +435,14 @@ def touch_course_won(browser, page, solution, shots, failures):
             if changes % 2:
                 x, y, _ = cell_middle(browser, anchor)
                 tap_at(browser, x, y)
-                browser.wait_for(IDLE, 'the tap on cell %d' % anchor)
-                if browser.evaluate('Module._zomo_picked_anchor()') != anchor:
-                    failures.append('a tap on cell %d did not pick its piece' % anchor)
-                    break
+                browser.wait_for('Module._zomo_picked_anchor() === %d && %s' % (anchor, IDLE),
+                                 'the tap on cell %d to pick its piece' % anchor)
         swipe(browser, anchor, direction)
         arrows += 1
-        browser.wait_for(IDLE, 'the swipe of move %d' % arrows)
+        # The move counted on the screen, and the game waiting again.
+        counted = '移動回数' + ''.join(chr(ord('０') + int(d)) for d in str(arrows))
+        browser.wait_for('UTF8ToString(Module._zomo_row_text(3)).includes(%s) && %s' % (json.dumps(counted), IDLE),
+                         'the swipe of move %d' % arrows)
         picked = anchor + {'R': 1, 'L': -1, 'U': -4, 'D': 4}[direction]
         if shots and arrows == 10:
             shot(browser, os.path.join(shots, 'phone-playing.png'))
