@@ -29,12 +29,13 @@
   var canvas, start = null;
 
   // A modifier held for one key is let go once the game has taken the key
-  // and waits again, so that it saw the modifier with the key.
+  // and waits again (or has ended), so that it saw the modifier with the key.
   function strike(scan, character, extra) {
     if (!extra) { Module.zomoKey(scan, character, 0); return; }
     Module.zomoKeyState(extra);
     Module.zomoKey(scan, character, extra);
     var letGo = function () {
+      if (Module.zomoExitCode !== undefined) return;
       if (Module.zomoKeysQueued() === 0 && Module.zomoAwaitsKey()) Module.zomoKeyState();
       else setTimeout(letGo, 20);
     };
