@@ -398,9 +398,10 @@ def swipe(browser, cell, direction):
 
 
 def touch_course_won(browser, page, solution, shots, failures):
-    """On an emulated phone: the buttons show and fit under the screen, and
-    course 1 is won by taps and swipes alone (the solver's moves; a piece
-    picked by a tap before its swipe, or by the swipe itself, in turn)."""
+    """On an emulated phone: the buttons show and fit under the screen, do
+    what their keys do, and course 1 is won by taps and swipes alone (the
+    solver's moves; a piece picked by a tap before its swipe, or by the
+    swipe itself, in turn)."""
     open_page(browser, page, PHONE)
     layout = browser.evaluate("""(() => {
         const keys = document.getElementById('touchKeys'), screen = document.getElementById('screen');
@@ -427,6 +428,15 @@ def touch_course_won(browser, page, solution, shots, failures):
     tap_button(browser, '1')
     tap_button(browser, 'RETURN')
     browser.wait_for(IDLE + ' && Module.zomoSaid.includes("ﾌﾟﾚｲ")', 'course 1 started by the buttons')
+    # SHIFT+SPACE shows the time; ESC asks whether to quit and SPACE goes on.
+    last_row = 'UTF8ToString(Module._zomo_row_text(25))'
+    tap_button(browser, 'SHIFT+SPACE')
+    browser.wait_for('/^\\s*[０-９]+分[０-９]+秒経過/.test(%s) && %s' % (last_row, IDLE),
+                     'the time shown by the SHIFT+SPACE button')
+    tap_button(browser, 'ESC')
+    browser.wait_for('%s.includes("終了してもよろしいですか") && %s' % (last_row, IDLE), 'the quit question')
+    tap_button(browser, 'SPACE')
+    browser.wait_for('%s.includes("継続") && %s' % (last_row, IDLE), 'the game going on after SPACE')
     picked, changes, arrows = None, 0, 0
     for word in solution:
         anchor, direction = int(word[:-1]), word[-1]
