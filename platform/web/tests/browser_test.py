@@ -385,6 +385,13 @@ def cell_middle(browser, cell):
     return left + x * width / 640, top + y * height / 400, width / 640
 
 
+# The anchor of the piece covering each cell at course 1's start.
+COURSE_1_ANCHORS = (1, 2, 2, 4,
+                    1, 2, 2, 4,
+                    9, 10, 11, 12,
+                    9, 14, 15, 12,
+                    17, 18, 19, 20)
+
 STEPS = {'R': (1, 0), 'L': (-1, 0), 'U': (0, -1), 'D': (0, 1)}
 
 
@@ -437,6 +444,13 @@ def touch_course_won(browser, page, solution, shots, failures):
     browser.wait_for('%s.includes("終了してもよろしいですか") && %s' % (last_row, IDLE), 'the quit question')
     tap_button(browser, 'SPACE')
     browser.wait_for('%s.includes("継続") && %s' % (last_row, IDLE), 'the game going on after SPACE')
+    # A tap on each cell picks the piece covering it (an empty cell itself):
+    # course 1's anchors, cell by cell.
+    for cell, anchor in enumerate(COURSE_1_ANCHORS, 1):
+        x, y, _ = cell_middle(browser, cell)
+        tap_at(browser, x, y)
+        browser.wait_for('Module._zomo_picked_anchor() === %d && %s' % (anchor, IDLE),
+                         'the tap on cell %d to pick the piece at %d' % (cell, anchor))
     picked, changes, arrows = None, 0, 0
     for word in solution:
         anchor, direction = int(word[:-1]), word[-1]
