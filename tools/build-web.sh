@@ -32,7 +32,7 @@ if [ ! -f "$out/gen/font_table.cpp" ] || [ "$out/gen/gen_font_table" -nt "$out/g
 fi
 sources=$(ls app/*.cpp puzzle/*.cpp screen/*.cpp input/*.cpp feedback/*.cpp platform/services.cpp \
   platform/pc98/*.cpp platform/raster/rasteriser.cpp platform/raster/font.cpp platform/web/main.cpp \
-  platform/web/web_audio.cpp)
+  platform/web/web_audio.cpp platform/web/touch.cpp)
 flags=(-std=c++20 -O2 -I. -Wall -Wextra)
 # Each file compiled once into build-web/obj, again only when it changed.
 mkdir -p "$out/obj"
@@ -50,7 +50,8 @@ for p in "${pids[@]}"; do wait "$p"; done
 em++ -O2 "${objects[@]}" -o "$out/index.html" \
   -sASYNCIFY -sASYNCIFY_IMPORTS='["zomo_wait","zomo_ended"]' \
   -sENVIRONMENT=web -sINITIAL_MEMORY=16MB -sEXIT_RUNTIME=0 -sMINIFY_HTML=0 \
-  --pre-js platform/web/web.js --pre-js platform/web/web_audio.js --shell-file platform/web/index.html
+  --pre-js platform/web/web.js --pre-js platform/web/web_audio.js --pre-js platform/web/touch.js \
+  --shell-file platform/web/index.html
 # The beeper's renderer for the page's audio thread: the model's timeline and
 # square wave alone, a module with no imports (beeper_worklet.js runs it).
 beeper_sources="platform/web/beeper_worklet.cpp platform/pc98/beeper_timeline.cpp platform/pc98/square_wave.cpp"

@@ -37,6 +37,8 @@ EM_JS(void, zomo_say, (const char* utf8), { Module.zomoSay(UTF8ToString(utf8)); 
 EM_JS(void, zomo_ended, (int code), {
     return Asyncify.handleSleep(function(wakeUp) { Module.zomoEnded(code); });
 });
+// A change of the beeper, for the page's log of tones (Module.zomoTones).
+EM_JS(void, zomo_tone, (bool sounding, int counter), { Module.zomoTone(sounding, counter); });
 
 namespace {
 
@@ -138,16 +140,51 @@ public:
     }
 };
 
+// Hands every change of the beeper to the page's log as well as to the
+// speaker that sounds it, so that what the game played can be looked at.
+class LoggedSpeaker final : public pc98::Speaker {
+public:
+    explicit LoggedSpeaker(pc98::Speaker& speaker) : speaker_(speaker) {}
+    void start() override { speaker_.start(); }
+    void change(bool sounding, std::uint16_t counter, std::uint64_t atUs) override {
+        zomo_tone(sounding, counter);
+        speaker_.change(sounding, counter, atUs);
+    }
+    void drain() override { speaker_.drain(); }
+
+private:
+    pc98::Speaker& speaker_;
+};
+
+pc98::Machine machine;
+
 }  // namespace
 
+// What a person sees on a row of the screen (1..25), as UTF-8 with secret
+// text as blanks: for the page's tests, which read the game's messages.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* zomo_row_text(int row) {
+    static std::string text;
+    text.clear();
+    if (row < 1 || row > pc98::Rows) return text.c_str();
+    for (int column = 1; column <= pc98::Columns; ++column) {
+        const pc98::Cell& cell = machine.console.cell(column, row);
+        if ((cell.attribute & pc98::AttrVisible) == 0) {
+            text += ' ';
+            continue;
+        }
+        text += pc98::glyphOf(cell).utf8;
+    }
+    return text.c_str();
+}
+
 int main() {
-    static pc98::Machine machine;
     static WebFrontend page(machine);
     pc98::Speaker& speaker = web::webSpeaker();
     static WebSpeech words;
-    machine.host = pc98::Host {&page, &speaker, &words};
+    static LoggedSpeaker logged(speaker);
+    machine.host = pc98::Host {&page, &logged, &words};
     services::attach(machine);
-    speaker.start();
+    logged.start();
     static char name[] = "zomo";
     static char* argv[] = {name, nullptr};
     runGame(1, argv);

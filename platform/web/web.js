@@ -105,11 +105,21 @@
 
   // The canvas drawn at the largest whole number of device pixels per dot
   // that fits the window.
+  // On a touch screen (Module.zomoTouch) the canvas fills the width instead,
+  // since a whole factor can leave a phone's box too small to tap.
   function fit() {
+    if (!canvas) return;  // drawn when the page is set up
     var ratio = window.devicePixelRatio || 1;
-    var room = document.getElementById('help').offsetHeight + document.getElementById('settings').offsetHeight + 56;
-    var scale = Math.max(1, Math.floor(Math.min(window.innerWidth * ratio / Width,
-                                                (window.innerHeight - room) * ratio / Height)));
+    var room = 56;
+    ['help', 'settings', 'touchKeys'].forEach(function (id) {
+      var e = document.getElementById(id);
+      if (e) room += e.offsetHeight;
+    });
+    // The viewport without scroll bars, and on a phone without the page's
+    // overflow, which widens innerWidth.
+    var root = document.documentElement;
+    var fits = Math.min(root.clientWidth * ratio / Width, (root.clientHeight - room) * ratio / Height);
+    var scale = Module.zomoTouch ? Math.max(fits, 0.5 * ratio) : Math.max(1, Math.floor(fits));
     canvas.style.width = (Width * scale / ratio) + 'px';
     canvas.style.height = (Height * scale / ratio) + 'px';
   }
@@ -134,6 +144,26 @@
   Module.zomoAwaitsKey = function () { return waitingForInput && queue.length === 0; };
 
   Module.zomoNextKey = function () { return queue.length ? queue.shift() : -1; };
+
+  // For the touch screen's taps, swipes and buttons (touch.js).
+  // A key struck, with these key-state bits held besides the keyboard's;
+  // and the key state with them held, or (none given) the keyboard's alone.
+  Module.zomoKey = function (scan, character, extra) {
+    enqueue(KeyStruck, scan, character, keyState(null) | (extra || 0));
+  };
+  Module.zomoKeyState = function (extra) { enqueue(StateOnly, 0, 0, keyState(null) | (extra || 0)); };
+  Module.zomoKeysQueued = function () { return queue.length; };
+  Module.zomoFit = fit;
+
+  // Every change of the beeper, as the page's tests look at it: how many
+  // there were, and the latest ones as [sounding, counter].
+  var tones = { changes: 0, latest: [] };
+  Module.zomoTones = tones;
+  Module.zomoTone = function (sounding, counter) {
+    tones.changes += 1;
+    tones.latest.push([sounding ? 1 : 0, counter]);
+    if (tones.latest.length > 1024) tones.latest.splice(0, 512);
+  };
 
   // The game's words: written into the live region (the user's screen
   // reader says them) and spoken by the browser, the newest cancelling the

@@ -6,17 +6,23 @@
 Serves the repository on 127.0.0.1, opens build-web/index.html, and checks:
 the canvas after start-up equals the rasteriser's reference picture of the
 start-up screen dot for dot; course 1 is won with the solver's keys typed as
-real key events, and the game then ends (the page says so); nothing was
-logged as an error.  In a page of its own, the beeper: the first key starts
-the audio, and the quit dialog's sweep, as the game stamped it, comes out of
-the page's audio graph (its worklet in an OfflineAudioContext) exactly as
-the native renderer (build/platform/pc98/tests/zomo-beeper-samples) renders
-it.  Each step has a time limit, so the test always ends.
+real key events, and the game then ends (the page says so); a held CTRL
+clicks and throws away the keys typed meanwhile; SHIFT+SPACE shows the
+time; in a page of its own, the beeper: the first key starts the audio,
+and the quit dialog's sweep, as the game stamped it, comes out of the
+page's audio graph (its worklet in an OfflineAudioContext) exactly as the
+native renderer (build/platform/pc98/tests/zomo-beeper-samples) renders it;
+on an emulated phone the buttons show under the screen and course 1
+is won by taps and swipes; nothing was logged as an error.  Each step has a
+time limit, so the test always ends.  ZOMO_WEB_SHOTS=folder keeps pictures
+of the phone's page there.
 """
+import base64
 import functools
 import http.server
 import json
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -171,10 +177,10 @@ def key_of(name):
     return pad[name]
 
 
-def press(browser, code, key, vk):
+def press(browser, code, key, vk, modifiers=0):
     text = key if len(key) == 1 else ('\r' if key == 'Enter' else '')
     down = {'type': 'keyDown' if text else 'rawKeyDown', 'code': code, 'key': key,
-            'windowsVirtualKeyCode': vk, 'nativeVirtualKeyCode': vk}
+            'windowsVirtualKeyCode': vk, 'nativeVirtualKeyCode': vk, 'modifiers': modifiers}
     if text:
         down['text'] = text
         down['unmodifiedText'] = text
@@ -187,16 +193,51 @@ def press(browser, code, key, vk):
     browser.send('Input.dispatchKeyEvent', up)
 
 
-def open_page(browser, page):
-    """A fresh tab with the page, once the game waits for a key."""
+# Modifier keys as DevTools sends them: code, key, Windows key code and the
+# modifier bit they set (2 Ctrl, 8 Shift).
+CTRL = ('ControlLeft', 'Control', 17, 2)
+SHIFT = ('ShiftLeft', 'Shift', 16, 8)
+
+
+def hold(browser, modifier, down):
+    code, key, vk, bit = modifier
+    browser.send('Input.dispatchKeyEvent', {'type': 'rawKeyDown' if down else 'keyUp', 'code': code, 'key': key,
+                                            'windowsVirtualKeyCode': vk, 'nativeVirtualKeyCode': vk,
+                                            'location': 1, 'modifiers': bit if down else 0})
+
+
+IDLE = 'Module.zomoAwaitsKey()'
+# Clicks of the beeper (6000 Hz, counter 2457600 / 6000) counted from here on.
+COUNT_CLICKS = """(() => {
+    window.zomoClicks = 0;
+    const log = Module.zomoTone;
+    Module.zomoTone = (sounding, counter) => {
+        if (sounding && counter === 409) ++window.zomoClicks;
+        log(sounding, counter);
+    };
+})()"""
+
+
+def open_page(browser, page, before=()):
+    """A new tab, attached, with the voice hook; the page loaded and waiting
+    for its first key.  before: DevTools calls made first (emulation)."""
     target = browser.send('Target.createTarget', {'url': 'about:blank'}, session=False)['targetId']
     browser.session = browser.send('Target.attachToTarget', {'targetId': target, 'flatten': True},
                                    session=False)['sessionId']
     for domain in ('Runtime', 'Log', 'Page'):
         browser.send(domain + '.enable')
+    for method, params in before:
+        browser.send(method, params)
+    # A hook that records what the page hands the browser's voice.
+    browser.send('Page.addScriptToEvaluateOnNewDocument', {'source': """
+        window.zomoSpoken = [];
+        if (window.speechSynthesis) {
+            speechSynthesis.speak = function (u) { window.zomoSpoken.push(u.text); };
+        }"""})
     browser.send('Page.navigate', {'url': page})
     browser.wait_for('typeof Module === "object" && !!Module.zomoAwaitsKey && Module.zomoAwaitsKey()',
                      'the start-up screen')
+    return target
 
 
 # The quit dialog's sweep: 501 steps of 2 ms (96 samples) from 500 to 1500 Hz,
@@ -284,88 +325,284 @@ def beeper_checks(browser, page):
     browser.wait_for('Module.zomoAudioContext().state === "running" && Module.zomoBeeperStarts.length > %d' % tunes,
                      'the tune after the sleep')
     failures += ['logged: ' + e for e in browser.errors()]
+    with browser.lock:
+        browser.events.clear()
     return failures
 
 
+def row_text(browser, row):
+    return browser.evaluate('UTF8ToString(Module._zomo_row_text(%d))' % row)
+
+
+def keyboard_course_won(browser, base, page, keys, moves, failures):
+    """The start-up picture, then course 1 won with the solver's keys typed
+    as real key events; the game's words in order."""
+    open_page(browser, page)
+    # The start-up screen against the reference picture, dot for dot.
+    differing = browser.evaluate("""(async () => {
+        const image = new Image();
+        image.src = %s;
+        await image.decode();
+        const c = document.createElement('canvas');
+        c.width = 640; c.height = 400;
+        const x = c.getContext('2d');
+        x.drawImage(image, 0, 0);
+        const want = x.getImageData(0, 0, 640, 400).data;
+        const got = document.getElementById('screen').getContext('2d').getImageData(0, 0, 640, 400).data;
+        let n = 0;
+        for (let i = 0; i < want.length; ++i) if (want[i] !== got[i]) ++n;
+        return n;
+    })()""" % json.dumps(base + os.path.relpath(REFERENCE, ROOT)))
+    if differing != 0:
+        failures.append('the start-up screen differs from the reference in %d bytes' % differing)
+    if browser.evaluate('document.getElementById("touchKeys").offsetHeight') != 0:
+        failures.append('the touch buttons show on a desktop')
+
+    # Course 1 chosen, then won at the game's pace: each arrow's slide
+    # played out before the next keys.
+    press(browser, 'Digit1', '1', 49)
+    press(browser, 'Enter', 'Enter', 13)
+    browser.wait_for(IDLE, 'course 1')
+    arrows = 0
+    for name in keys:
+        press(browser, *key_of(name))
+        if name in '↑↓←→':
+            arrows += 1
+            browser.wait_for(IDLE, 'the slide of move %d' % arrows)
+    if arrows != moves:
+        failures.append('the solver gave %d moves but %d arrows' % (moves, arrows))
+    # The won course asks for another try; SPACE declines and the game ends.
+    press(browser, 'Space', ' ', 32)
+    browser.wait_for('!document.getElementById("ended").hidden', 'the end of the game')
+    code = browser.evaluate('Module.zomoExitCode')
+    if code != 1:
+        failures.append('the game ended with %r, not 1 (a won course declined)' % code)
+    # The words said while playing, in order, reached both the voice and
+    # the live region.
+    said = browser.evaluate('Module.zomoSaid')
+    spoken = browser.evaluate('window.zomoSpoken')
+    region = browser.evaluate('document.getElementById("words").textContent')
+    for word in ('ﾌﾟﾚｲ', 'ｺｿﾞｰ', 'ｲﾄﾞｰ'):
+        if word not in said:
+            failures.append('%s was not said (said: %r)' % (word, said[:12]))
+    if spoken != said:
+        failures.append('the voice was given %r, the words were %r' % (spoken[:12], said[:12]))
+    if not said or region != said[-1]:
+        failures.append('the live region holds %r, not the last word' % region)
+
+
+def held_ctrl_and_time(browser, page, failures):
+    """A held CTRL clicks and throws away the keys typed meanwhile, and stops
+    clicking when let go; SHIFT+SPACE shows the time on the last row."""
+    open_page(browser, page)
+    press(browser, 'Digit1', '1', 49)
+    press(browser, 'Enter', 'Enter', 13)
+    browser.wait_for(IDLE, 'course 1')
+    browser.evaluate(COUNT_CLICKS)
+    said = len(browser.evaluate('Module.zomoSaid'))
+    hold(browser, CTRL, True)
+    browser.wait_for('window.zomoClicks >= 5', 'clicks while CTRL is held')
+    # Numpad 7 (cell 5, the father) typed with CTRL down: thrown away.
+    press(browser, 'Numpad7', '7', 103, modifiers=2)
+    browser.wait_for('Module.zomoKeysQueued() === 0', 'the key typed under CTRL to be taken')
+    browser.evaluate('window.zomoMark = window.zomoClicks')
+    browser.wait_for('window.zomoClicks >= window.zomoMark + 3', 'clicks after the key typed under CTRL')
+    hold(browser, CTRL, False)
+    browser.wait_for(IDLE, 'the game to wait for a key once CTRL is let go')
+    clicks = browser.evaluate('window.zomoClicks')
+    time.sleep(0.3)
+    if browser.evaluate('window.zomoClicks') != clicks:
+        failures.append('the clicking went on after CTRL was let go')
+    # Numpad / (cell 4, the mother) after CTRL: picked.
+    press(browser, 'NumpadDivide', '/', 111)
+    browser.wait_for(IDLE, 'the pick of cell 4')
+    words = browser.evaluate('Module.zomoSaid')[said:]
+    if words != ['ﾊﾊ']:
+        failures.append('around a held CTRL the game said %r, not only the mother picked after it' % words)
+    if 'ＥＲＲＯＲ' in row_text(browser, 25):
+        failures.append('a held CTRL brought the alarm')
+
+    # SHIFT held, SPACE, and SHIFT let go once the game has taken SPACE.
+    said = len(browser.evaluate('Module.zomoSaid'))
+    hold(browser, SHIFT, True)
+    press(browser, 'Space', ' ', 32, modifiers=8)
+    browser.wait_for('Module.zomoKeysQueued() === 0 && ' + IDLE, 'SHIFT+SPACE taken')
+    hold(browser, SHIFT, False)
+    row = row_text(browser, 25)
+    if not re.fullmatch(r'\s*[０-９]+分[０-９]+秒経過\s*', row):
+        failures.append('after SHIFT+SPACE the last row reads %r, not the time' % row)
+    if len(browser.evaluate('Module.zomoSaid')) != said:
+        failures.append('SHIFT+SPACE spoke the move count')
+    # SPACE alone speaks the move count instead.
+    press(browser, 'Space', ' ', 32)
+    browser.wait_for(IDLE, 'SPACE taken')
+    words = browser.evaluate('Module.zomoSaid')[said:]
+    if words != ['0ｶｲ']:
+        failures.append('SPACE alone said %r, not the move count' % words)
+
+
+# A phone: 390 x 844 CSS pixels at 3 device pixels each, touch only.
+PHONE = (('Emulation.setDeviceMetricsOverride', {'width': 390, 'height': 844, 'deviceScaleFactor': 3,
+                                                 'mobile': True}),
+         ('Emulation.setTouchEmulationEnabled', {'enabled': True, 'maxTouchPoints': 1}))
+
+
+def touch(browser, kind, x=None, y=None):
+    points = [] if kind == 'touchEnd' else [{'x': x, 'y': y}]
+    browser.send('Input.dispatchTouchEvent', {'type': kind, 'touchPoints': points})
+
+
+def tap_at(browser, x, y):
+    touch(browser, 'touchStart', x, y)
+    touch(browser, 'touchEnd')
+
+
+def tap_button(browser, label):
+    box = browser.evaluate("""(() => {
+        const b = [...document.querySelectorAll('#touchKeys button')].find(b => b.textContent === %s);
+        if (!b) return null;
+        const r = b.getBoundingClientRect();
+        return [r.left + r.width / 2, r.top + r.height / 2];
+    })()""" % json.dumps(label))
+    if box is None:
+        raise AssertionError('no button ' + label)
+    tap_at(browser, *box)
+
+
+# Where a box cell's middle is on the page, in CSS pixels, and CSS pixels
+# per dot: a cell is 8 x 4 text cells of 8 x 16 dots, cell 1's top left at
+# column 25, row 4.
+def cell_middle(browser, cell):
+    left, top, width, height = browser.evaluate(
+        '(() => { const r = document.getElementById("screen").getBoundingClientRect();'
+        ' return [r.left, r.top, r.width, r.height]; })()')
+    x = (24 + 8 * ((cell - 1) % 4)) * 8 + 32
+    y = (3 + 4 * ((cell - 1) // 4)) * 16 + 32
+    return left + x * width / 640, top + y * height / 400, width / 640
+
+
+# The anchor of the piece covering each cell at course 1's start.
+COURSE_1_ANCHORS = (1, 2, 2, 4,
+                    1, 2, 2, 4,
+                    9, 10, 11, 12,
+                    9, 14, 15, 12,
+                    17, 18, 19, 20)
+
+STEPS = {'R': (1, 0), 'L': (-1, 0), 'U': (0, -1), 'D': (0, 1)}
+
+
+def swipe(browser, cell, direction):
+    x, y, scale = cell_middle(browser, cell)
+    dx, dy = STEPS[direction]
+    touch(browser, 'touchStart', x, y)
+    for step in (12, 24, 40):
+        touch(browser, 'touchMove', x + dx * step * scale, y + dy * step * scale)
+    touch(browser, 'touchEnd')
+
+
+def touch_course_won(browser, page, solution, shots, failures):
+    """On an emulated phone: the buttons show and fit under the screen, do
+    what their keys do, and course 1 is won by taps and swipes alone (the
+    solver's moves; a piece picked by a tap before its swipe, or by the
+    swipe itself, in turn)."""
+    open_page(browser, page, PHONE)
+    layout = browser.evaluate("""(() => {
+        const keys = document.getElementById('touchKeys'), screen = document.getElementById('screen');
+        const s = screen.getBoundingClientRect();
+        const buttons = [...keys.querySelectorAll('button')].map(b => b.getBoundingClientRect());
+        return {shown: !keys.hidden && keys.offsetHeight > 0, canvasWidth: s.width, canvasBottom: s.bottom,
+                top: Math.min(...buttons.map(r => r.top)), bottom: Math.max(...buttons.map(r => r.bottom)),
+                right: Math.max(...buttons.map(r => r.right)), height: document.documentElement.clientHeight,
+                width: document.documentElement.clientWidth,
+                pageWidth: document.documentElement.scrollWidth};
+    })()""")
+    if not layout['shown']:
+        failures.append('the touch buttons are not shown on a phone')
+    elif (layout['top'] < layout['canvasBottom'] or layout['bottom'] > layout['height']
+          or layout['right'] > layout['width']):
+        failures.append('the touch buttons are not all under the screen and on the page: %r' % layout)
+    if layout['pageWidth'] > layout['width']:
+        failures.append('the page is wider than the phone: %r' % layout)
+    if layout['canvasWidth'] < 0.9 * layout['width']:
+        failures.append('the screen takes %r of the phone\'s %r pixels across' % (layout['canvasWidth'],
+                                                                                    layout['width']))
+    if shots:
+        shot(browser, os.path.join(shots, 'phone-start.png'))
+    tap_button(browser, '1')
+    tap_button(browser, 'RETURN')
+    browser.wait_for(IDLE + ' && Module.zomoSaid.includes("ﾌﾟﾚｲ")', 'course 1 started by the buttons')
+    # SHIFT+SPACE shows the time; ESC asks whether to quit and SPACE goes on.
+    last_row = 'UTF8ToString(Module._zomo_row_text(25))'
+    tap_button(browser, 'SHIFT+SPACE')
+    browser.wait_for('/^\\s*[０-９]+分[０-９]+秒経過/.test(%s) && %s' % (last_row, IDLE),
+                     'the time shown by the SHIFT+SPACE button')
+    tap_button(browser, 'ESC')
+    browser.wait_for('%s.includes("終了してもよろしいですか") && %s' % (last_row, IDLE), 'the quit question')
+    tap_button(browser, 'SPACE')
+    browser.wait_for('%s.includes("継続") && %s' % (last_row, IDLE), 'the game going on after SPACE')
+    # A tap on each cell picks the piece covering it (an empty cell itself):
+    # course 1's anchors, cell by cell.
+    for cell, anchor in enumerate(COURSE_1_ANCHORS, 1):
+        x, y, _ = cell_middle(browser, cell)
+        tap_at(browser, x, y)
+        browser.wait_for('Module._zomo_picked_anchor() === %d && %s' % (anchor, IDLE),
+                         'the tap on cell %d to pick the piece at %d' % (cell, anchor))
+    picked, changes, arrows = None, 0, 0
+    for word in solution:
+        anchor, direction = int(word[:-1]), word[-1]
+        if anchor != picked:
+            changes += 1
+            if changes % 2:
+                x, y, _ = cell_middle(browser, anchor)
+                tap_at(browser, x, y)
+                browser.wait_for('Module._zomo_picked_anchor() === %d && %s' % (anchor, IDLE),
+                                 'the tap on cell %d to pick its piece' % anchor)
+        swipe(browser, anchor, direction)
+        arrows += 1
+        # The move counted on the screen, and the game waiting again.
+        counted = '移動回数' + ''.join(chr(ord('０') + int(d)) for d in str(arrows))
+        browser.wait_for('UTF8ToString(Module._zomo_row_text(3)).includes(%s) && %s' % (json.dumps(counted), IDLE),
+                         'the swipe of move %d' % arrows)
+        picked = anchor + {'R': 1, 'L': -1, 'U': -4, 'D': 4}[direction]
+        if shots and arrows == 10:
+            shot(browser, os.path.join(shots, 'phone-playing.png'))
+    row = row_text(browser, 25)
+    if '再挑戦' not in row or '４６' not in row:
+        failures.append('after the swipes the last row reads %r, not the win in 46 moves' % row)
+    if shots:
+        shot(browser, os.path.join(shots, 'phone-won.png'))
+    tap_button(browser, 'SPACE')
+    browser.wait_for('!document.getElementById("ended").hidden', 'the end of the game')
+
+
+def shot(browser, path):
+    data = browser.send('Page.captureScreenshot', {'format': 'png'})['data']
+    with open(path, 'wb') as f:
+        f.write(base64.b64decode(data))
+
+
 def main():
-    solution = subprocess.run([SOLVER, '1', '--keys', 'desktop'], check=True, capture_output=True,
-                              text=True, timeout=LIMIT).stdout.split()
+    def solver(*words):
+        return subprocess.run([SOLVER, '1', *words], check=True, capture_output=True, text=True,
+                              timeout=LIMIT).stdout.split()
+    solution = solver('--keys', 'desktop')
     course, moves, keys = solution[0], int(solution[1]), solution[2:]
     assert course == '1', solution
+    slides = solver()[2:]
+    shots = os.environ.get('ZOMO_WEB_SHOTS')
     server = serve(ROOT)
     base = 'http://127.0.0.1:%d/' % server.server_address[1]
     page = base + os.path.relpath(WEB, ROOT) + '/index.html'
     browser = Browser()
     failures = []
     try:
-        failures += beeper_checks(browser, page)
-        browser.events.clear()
-        target = browser.send('Target.createTarget', {'url': 'about:blank'}, session=False)['targetId']
-        browser.session = browser.send('Target.attachToTarget', {'targetId': target, 'flatten': True},
-                                       session=False)['sessionId']
-        for domain in ('Runtime', 'Log', 'Page'):
-            browser.send(domain + '.enable')
-        # A hook that records what the page hands the browser's voice.
-        browser.send('Page.addScriptToEvaluateOnNewDocument', {'source': '''
-            window.zomoSpoken = [];
-            if (window.speechSynthesis) {
-                speechSynthesis.speak = function (u) { window.zomoSpoken.push(u.text); };
-            }'''})
-        browser.send('Page.navigate', {'url': page})
-        browser.wait_for('typeof Module === "object" && !!Module.zomoAwaitsKey && Module.zomoAwaitsKey()',
-                         'the start-up screen')
-
-        # The start-up screen against the reference picture, dot for dot.
-        differing = browser.evaluate('''(async () => {
-            const image = new Image();
-            image.src = %s;
-            await image.decode();
-            const c = document.createElement('canvas');
-            c.width = 640; c.height = 400;
-            const x = c.getContext('2d');
-            x.drawImage(image, 0, 0);
-            const want = x.getImageData(0, 0, 640, 400).data;
-            const got = document.getElementById('screen').getContext('2d').getImageData(0, 0, 640, 400).data;
-            let n = 0;
-            for (let i = 0; i < want.length; ++i) if (want[i] !== got[i]) ++n;
-            return n;
-        })()''' % json.dumps(base + os.path.relpath(REFERENCE, ROOT)))
-        if differing != 0:
-            failures.append('the start-up screen differs from the reference in %d bytes' % differing)
-
-        # Course 1 chosen, then won at the game's pace: each arrow's slide
-        # played out before the next keys.
-        idle = 'Module.zomoAwaitsKey()'
-        browser.send('DOM.enable')
-        press(browser, 'Digit1', '1', 49)
-        press(browser, 'Enter', 'Enter', 13)
-        browser.wait_for(idle, 'course 1')
-        arrows = 0
-        for name in keys:
-            press(browser, *key_of(name))
-            if name in '↑↓←→':
-                arrows += 1
-                browser.wait_for(idle, 'the slide of move %d' % arrows)
-        if arrows != moves:
-            failures.append('the solver gave %d moves but %d arrows' % (moves, arrows))
-        # The won course asks for another try; SPACE declines and the game ends.
-        press(browser, 'Space', ' ', 32)
-        browser.wait_for('!document.getElementById("ended").hidden', 'the end of the game')
-        code = browser.evaluate('Module.zomoExitCode')
-        if code != 1:
-            failures.append('the game ended with %r, not 1 (a won course declined)' % code)
-        # The words said while playing, in order, reached both the voice and
-        # the live region.
-        said = browser.evaluate('Module.zomoSaid')
-        spoken = browser.evaluate('window.zomoSpoken')
-        region = browser.evaluate('document.getElementById("words").textContent')
-        for word in ('ﾌﾟﾚｲ', 'ｺｿﾞｰ', 'ｲﾄﾞｰ'):
-            if word not in said:
-                failures.append('%s was not said (said: %r)' % (word, said[:12]))
-        if spoken != said:
-            failures.append('the voice was given %r, the words were %r' % (spoken[:12], said[:12]))
-        if not said or region != said[-1]:
-            failures.append('the live region holds %r, not the last word' % region)
+        for name, run in (('beeper', lambda: failures.extend(beeper_checks(browser, page))),
+                          ('keyboard', lambda: keyboard_course_won(browser, base, page, keys, moves, failures)),
+                          ('held keys', lambda: held_ctrl_and_time(browser, page, failures)),
+                          ('touch', lambda: touch_course_won(browser, page, slides, shots, failures))):
+            before = len(failures)
+            run()
+            failures[before:] = [name + ': ' + f for f in failures[before:]]
         failures += ['logged: ' + e for e in browser.errors()]
     finally:
         browser.close()
@@ -374,8 +611,8 @@ def main():
         print('FAIL:', f)
     if failures:
         return 1
-    print('ok: the beeper\'s sweep as the native renderer\'s, start-up picture, course 1 won in %d moves, '
-          'no errors' % moves)
+    print('ok: the beeper\'s sweep as the native renderer\'s, start-up picture, course 1 won in %d moves '
+          'by keys and by touch, a held CTRL, SHIFT+SPACE, no errors' % moves)
     return 0
 
 
