@@ -2,7 +2,8 @@
 // factor (ZOMO_WINDOW_SCALE, 2 unless set) with nearest-neighbour sampling
 // and letterboxed in black when the window is resized; a frame goes out only
 // when the game is about to wait and the picture changed.  Keys come from
-// SDL's key events, each modifier followed from press to release.
+// SDL's key events, each modifier followed from press to release, and an
+// input method's text from its text events.
 #include "window_host.h"
 
 #include <SDL.h>
@@ -37,6 +38,10 @@ bool kanaLock = false;
 // wait until the game could see it held, as on a PC-98 where it goes down
 // first.
 bool stateUnseen = false;
+// The last event was a key going down: text right after it is that key's
+// own (SDL sends both), already struck by its place on the keyboard.  Text
+// after anything else is an input method's, whose keys SDL never sends.
+bool afterKeyDown = false;
 
 Modifiers held() {
     Modifiers m;
@@ -97,9 +102,24 @@ bool modifierKey(SDL_Scancode code, bool down) {
     }
 }
 
+// Text an input method typed: its characters struck on the keys that type
+// them.  True when any was.
+bool typed(const char* text) {
+    bool any = false;
+    for (const Pc98Key& key : keysOfText(text, kanaLock)) {
+        machine->keyboard.setKeyState(keyStateOf(held()));
+        machine->keyboard.press(key.scan, key.character);
+        any = true;
+    }
+    return any;
+}
+
 // One event.  True when it changed the keyboard (a key or the key state).
 bool handle(const SDL_Event& event) {
+    bool keyText = afterKeyDown;
+    afterKeyDown = event.type == SDL_KEYDOWN;
     switch (event.type) {
+    case SDL_TEXTINPUT: return !keyText && typed(event.text.text);
     case SDL_QUIT: closeAndEnd(ClosedExitCode);
     case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_CLOSE) closeAndEnd(ClosedExitCode);
@@ -199,6 +219,9 @@ pc98::Frontend* start(pc98::Machine& m) {
     // same hint.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    // An input method shows what is being composed itself; the game takes
+    // the text once it is committed.
+    SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");
     // SDL's subsystems are initialised here, on the main thread, before the
     // sound's thread initialises audio: SDL_InitSubSystem is not safe to call
     // from two threads at once.
@@ -215,7 +238,7 @@ pc98::Frontend* start(pc98::Machine& m) {
     texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, raster::Width,
                                 raster::Height);
     if (texture == nullptr) return nullptr;
-    SDL_StopTextInput();
+    SDL_StartTextInput();
     machine = &m;
     return &theFrontend;
 }
