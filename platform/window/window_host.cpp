@@ -1,6 +1,7 @@
 // The window front end.  The picture is the rasteriser's, scaled by a whole
-// factor (ZOMO_WINDOW_SCALE, 2 unless set) with nearest-neighbour sampling
-// and letterboxed in black when the window is resized; a frame goes out only
+// factor (ZOMO_WINDOW_SCALE, 2 unless set) with nearest-neighbour sampling,
+// its dots 1 × 1.2 with ZOMO_WINDOW_ASPECT=4:3 (see placement.h), and
+// letterboxed in black when the window is resized; a frame goes out only
 // when the game is about to wait and the picture changed.  Keys come from
 // SDL's key events, each modifier followed from press to release, and an
 // input method's text from its text events.
@@ -10,9 +11,11 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 
 #include "keymap.h"
+#include "placement.h"
 #include "platform/raster/rasteriser.h"
 
 namespace window {
@@ -28,6 +31,11 @@ pc98::Machine* machine = nullptr;
 SDL_Window* theWindow = nullptr;
 SDL_Renderer* renderer = nullptr;
 SDL_Texture* texture = nullptr;
+// With the monitor's proportions: the picture with its rows repeated, to be
+// brought down to the height (its size follows the window's scale).
+bool monitorAspect = false;
+SDL_Texture* tall = nullptr;
+int tallWidth = 0, tallHeight = 0;
 raster::Rasteriser picture;
 bool exposed = true;  // the window's contents are to be drawn again whole
 
@@ -70,12 +78,28 @@ void draw() {
     }
     int width = 0, height = 0;
     SDL_GetRendererOutputSize(renderer, &width, &height);
-    int scale = std::max(1, std::min(width / raster::Width, height / raster::Height));
-    SDL_Rect place {(width - raster::Width * scale) / 2, (height - raster::Height * scale) / 2, raster::Width * scale,
-                    raster::Height * scale};
+    Placement p = placementOf(width, height, monitorAspect);
+    SDL_Rect place {p.x, p.y, p.width, p.height};
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
-    SDL_RenderCopy(renderer, texture, nullptr, &place);
+    SDL_Texture* shown = texture;
+    if (p.smoothed) {
+        int w = p.width, h = raster::Height * p.rowRepeat;
+        if (tall == nullptr || tallWidth != w || tallHeight != h) {
+            if (tall != nullptr) SDL_DestroyTexture(tall);
+            tall = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h);
+            if (tall != nullptr) SDL_SetTextureScaleMode(tall, SDL_ScaleModeLinear);
+            tallWidth = w;
+            tallHeight = h;
+        }
+        if (tall != nullptr && SDL_SetRenderTarget(renderer, tall) == 0) {
+            SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+            SDL_SetRenderTarget(renderer, nullptr);
+            shown = tall;
+        }
+        // else the rows are sampled straight from the picture, a little uneven
+    }
+    SDL_RenderCopy(renderer, shown, nullptr, &place);
     SDL_RenderPresent(renderer);
     exposed = false;
 }
@@ -204,6 +228,12 @@ public:
 
 WindowFrontend theFrontend;
 
+// ZOMO_WINDOW_ASPECT=4:3: the dots as the PC-98's monitor showed them.
+bool monitorAspectSetting() {
+    const char* text = std::getenv("ZOMO_WINDOW_ASPECT");
+    return text != nullptr && std::strcmp(text, "4:3") == 0;
+}
+
 int scaleSetting() {
     const char* text = std::getenv("ZOMO_WINDOW_SCALE");
     if (text == nullptr || *text == 0) return 2;
@@ -227,11 +257,13 @@ pc98::Frontend* start(pc98::Machine& m) {
     // from two threads at once.
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return nullptr;
     int scale = scaleSetting();
+    monitorAspect = monitorAspectSetting();
+    int tallest = minimumHeight(monitorAspect);
     theWindow = SDL_CreateWindow("ゲーム ゾモラキ", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                                 raster::Width * scale, raster::Height * scale,
+                                 raster::Width * scale, tallest * scale,
                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (theWindow == nullptr) return nullptr;
-    SDL_SetWindowMinimumSize(theWindow, raster::Width, raster::Height);
+    SDL_SetWindowMinimumSize(theWindow, raster::Width, tallest);
     renderer = SDL_CreateRenderer(theWindow, -1, 0);
     if (renderer == nullptr) renderer = SDL_CreateRenderer(theWindow, -1, SDL_RENDERER_SOFTWARE);
     if (renderer == nullptr) return nullptr;
