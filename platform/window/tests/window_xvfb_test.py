@@ -6,6 +6,10 @@ no process of the game left.
   window_xvfb_test.py won ZOMO_WINDOW ZOMO_SOLVE WON_PICTURE_TOOL WORK_DIR
       course 1 picked and won with the solver's keys, the window's picture
       compared dot for dot with the rasteriser's picture of the win screen
+  window_xvfb_test.py typed ZOMO_WINDOW PICTURE_TOOL WORK_DIR
+      text typed as an input method commits it (xdotool type: full-width
+      digits and letters, half-width katakana) struck once each, and a key
+      that SDL also gives as text struck once
   window_xvfb_test.py modifiers ZOMO_WINDOW WORK_DIR
       SHIFT+SPACE shows the time; a held CTRL clicks (SDL's disk driver)
 """
@@ -19,6 +23,8 @@ import time
 MODE = sys.argv[1]
 if MODE == "won":
     ZOMO_WINDOW, ZOMO_SOLVE, WON_PICTURE, WORK = sys.argv[2:6]
+elif MODE == "typed":
+    ZOMO_WINDOW, WON_PICTURE, WORK = sys.argv[2:5]
 else:
     ZOMO_WINDOW, WORK = sys.argv[2:4]
 STDERR = os.path.join(WORK, "game-stderr.txt")
@@ -33,7 +39,7 @@ KEYCODES = {
     "HOME": 110, "HELP": 115,
     "↑": 111, "↓": 116, "←": 113, "→": 114,
 }
-MAIN_1, MAIN_RETURN, SPACE, LEFT_SHIFT, LEFT_CTRL = 10, 36, 65, 50, 37
+MAIN_1, MAIN_RETURN, SPACE, LEFT_SHIFT, LEFT_CTRL, MAIN_F, PAD_0 = 10, 36, 65, 50, 37, 41, 90
 # The time played, shown twice on the win screen, is the real one in the
 # window and the virtual one in the reference: both left out of the
 # comparison (the cells of row 4 right of the box, of row 22 left of it).
@@ -326,6 +332,45 @@ def won():
     play({"SDL_AUDIODRIVER": "dummy"}, body)
 
 
+def typed():
+    want = os.path.join(WORK, "typed.png")
+    made = subprocess.run([WON_PICTURE, want, "typed"], capture_output=True, text=True, timeout=60)
+    if made.returncode != 0:
+        fail("no reference picture: " + made.stderr)
+
+    def body(env, display, window):
+        # xdotool types a character its keyboard map lacks on a spare
+        # keycode it maps for the moment: SDL has no key for it, only the
+        # text, as from an input method.
+        def type_text(text):
+            if run(["xdotool", "type", "--delay", "100", text], env).returncode != 0:
+                fail("xdotool could not type " + text)
+
+        type_text("２")  # course 2
+        time.sleep(0.3)
+        press(display, MAIN_RETURN)
+        time.sleep(0.3)
+        press(display, PAD_0)
+        time.sleep(0.3)
+        press(display, MAIN_F)  # a key SDL gives as text too: one slide right
+        time.sleep(0.5)
+        type_text("ｄ")  # left
+        time.sleep(0.5)
+        type_text("ﾊ")  # the kana of F: right
+        shot = os.path.join(WORK, "window.png")
+        deadline = time.monotonic() + 20
+        same, dots = False, ""
+        while time.monotonic() < deadline:
+            time.sleep(0.5)
+            same, dots = picture_is(env, window, want, shot)
+            if same:
+                break
+        if not same:
+            fail("the window does not show the three moves (%s dots differ; see %s and %s)" % (dots, shot, want))
+
+    play({"SDL_AUDIODRIVER": "dummy"}, body)
+
+
 def modifiers():
     sound = os.path.join(WORK, "disk-audio.raw")
     if os.path.exists(sound):
@@ -370,6 +415,8 @@ def main():
     os.makedirs(WORK, exist_ok=True)
     if MODE == "won":
         won()
+    elif MODE == "typed":
+        typed()
     elif MODE == "modifiers":
         modifiers()
     else:
