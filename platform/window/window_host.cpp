@@ -2,7 +2,10 @@
 // factor (ZOMO_WINDOW_SCALE, 2 unless set) with nearest-neighbour sampling,
 // its dots 1 × 1.2 with ZOMO_WINDOW_ASPECT=4:3 (see placement.h), and
 // letterboxed in black when the window is resized; a frame goes out only
-// when the game is about to wait and the picture changed.  Keys come from
+// when the game is about to wait and the picture changed, and then only the
+// rectangles that changed, drawn into the window's own surface (XShm on
+// X11): a new second of the clock costs the cells of its digits, not a
+// whole picture through a renderer.  Keys come from
 // SDL's key events, each modifier followed from press to release, and an
 // input method's text from its text events.
 #include "window_host.h"
@@ -13,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 #include "keymap.h"
 #include "placement.h"
@@ -29,13 +33,12 @@ constexpr int ClosedExitCode = 128 + 15;
 
 pc98::Machine* machine = nullptr;
 SDL_Window* theWindow = nullptr;
-SDL_Renderer* renderer = nullptr;
-SDL_Texture* texture = nullptr;
-// With the monitor's proportions: the picture with its rows repeated, to be
-// brought down to the height (its size follows the window's scale).
+// The picture at the window's scale, redrawn where the screen changed and
+// copied to the window's own surface; only those rectangles go out.
 bool monitorAspect = false;
-SDL_Texture* tall = nullptr;
-int tallWidth = 0, tallHeight = 0;
+SDL_Surface* canvas = nullptr;
+Placement placed;
+std::vector<SDL_Rect> sent;
 raster::Rasteriser picture;
 bool exposed = true;  // the window's contents are to be drawn again whole
 
@@ -70,44 +73,40 @@ std::uint64_t nowUs() {
 void draw() {
     const std::vector<raster::Rect>& changed =
         picture.update(machine->console, raster::blinkShownAt(nowUs() / 1000));
-    if (changed.empty() && !exposed) return;
-    for (const raster::Rect& r : changed) {
-        SDL_Rect area {r.x, r.y, r.width, r.height};
-        SDL_UpdateTexture(texture, &area, picture.rgba() + r.y * raster::Stride + r.x * raster::BytesPerPixel,
-                          raster::Stride);
+    SDL_Surface* screen = SDL_GetWindowSurface(theWindow);
+    if (screen == nullptr) return;
+    Placement p = placementOf(screen->w, screen->h, monitorAspect);
+    bool whole = exposed || canvas == nullptr || !(p == placed);
+    if (changed.empty() && !whole) return;
+    if (canvas == nullptr || canvas->w != p.width || canvas->h != p.height) {
+        if (canvas != nullptr) SDL_FreeSurface(canvas);
+        canvas = SDL_CreateRGBSurfaceWithFormat(0, p.width, p.height, 32, SDL_PIXELFORMAT_RGBA32);
+        if (canvas == nullptr) return;
+        SDL_SetSurfaceBlendMode(canvas, SDL_BLENDMODE_NONE);
     }
-    int width = 0, height = 0;
-    SDL_GetRendererOutputSize(renderer, &width, &height);
-    Placement p = placementOf(width, height, monitorAspect);
-    SDL_Rect place {p.x, p.y, p.width, p.height};
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);
-    SDL_Texture* shown = texture;
-    if (p.smoothed) {
-        int w = p.width, h = raster::Height * p.rowRepeat;
-        if (tall == nullptr || tallWidth != w || tallHeight != h) {
-            if (tall != nullptr) SDL_DestroyTexture(tall);
-            tall = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h);
-            if (tall != nullptr) SDL_SetTextureScaleMode(tall, SDL_ScaleModeLinear);
-            tallWidth = w;
-            tallHeight = h;
+    placed = p;
+    auto* pixels = static_cast<std::uint8_t*>(canvas->pixels);
+    if (whole) {
+        scaleArea(picture.rgba(), p, {0, 0, raster::Width, raster::Height}, pixels, canvas->pitch);
+        SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 0, 0, 0));
+        SDL_Rect to {p.x, p.y, p.width, p.height};
+        SDL_BlitSurface(canvas, nullptr, screen, &to);
+        SDL_UpdateWindowSurface(theWindow);
+    } else {
+        sent.clear();
+        for (const raster::Rect& r : changed) {
+            Area a = scaleArea(picture.rgba(), p, {r.x, r.y, r.width, r.height}, pixels, canvas->pitch);
+            SDL_Rect from {a.x, a.y, a.width, a.height};
+            SDL_Rect to {p.x + a.x, p.y + a.y, a.width, a.height};
+            if (SDL_BlitSurface(canvas, &from, screen, &to) == 0 && to.w > 0 && to.h > 0) sent.push_back(to);
         }
-        if (tall != nullptr && SDL_SetRenderTarget(renderer, tall) == 0) {
-            SDL_RenderCopy(renderer, texture, nullptr, nullptr);
-            SDL_SetRenderTarget(renderer, nullptr);
-            shown = tall;
-        }
-        // else the rows are sampled straight from the picture, a little uneven
+        if (!sent.empty()) SDL_UpdateWindowSurfaceRects(theWindow, sent.data(), static_cast<int>(sent.size()));
     }
-    SDL_RenderCopy(renderer, shown, nullptr, &place);
-    SDL_RenderPresent(renderer);
     exposed = false;
 }
 
 [[noreturn]] void closeAndEnd(int code) {
-    if (renderer != nullptr) SDL_DestroyRenderer(renderer);
     if (theWindow != nullptr) SDL_DestroyWindow(theWindow);
-    renderer = nullptr;
     theWindow = nullptr;
     // The sound device closes in its exit handler; the speech server's
     // connection ends with the process, as on every way out.
@@ -248,7 +247,6 @@ pc98::Frontend* start(pc98::Machine& m) {
     // has nothing of the host's to give back; the sound's thread sets the
     // same hint.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     // An input method shows what is being composed itself; the game takes
     // the text once it is committed.
     SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");
@@ -256,6 +254,14 @@ pc98::Frontend* start(pc98::Machine& m) {
     // sound's thread initialises audio: SDL_InitSubSystem is not safe to call
     // from two threads at once.
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return nullptr;
+    // On X11 the window's surface is shared memory the X server reads
+    // (XShm), and only the rectangles that changed are sent.  SDL would
+    // otherwise keep it in a texture and present the whole window through
+    // OpenGL each time, which without a GPU (Mesa's llvmpipe) costs more
+    // than everything else the game does while idle.  Other video drivers
+    // (Wayland) have no surface of their own and keep SDL's texture.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver != nullptr && std::strcmp(driver, "x11") == 0) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     int scale = scaleSetting();
     monitorAspect = monitorAspectSetting();
     int tallest = minimumHeight(monitorAspect);
@@ -264,12 +270,6 @@ pc98::Frontend* start(pc98::Machine& m) {
                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (theWindow == nullptr) return nullptr;
     SDL_SetWindowMinimumSize(theWindow, raster::Width, tallest);
-    renderer = SDL_CreateRenderer(theWindow, -1, 0);
-    if (renderer == nullptr) renderer = SDL_CreateRenderer(theWindow, -1, SDL_RENDERER_SOFTWARE);
-    if (renderer == nullptr) return nullptr;
-    texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, raster::Width,
-                                raster::Height);
-    if (texture == nullptr) return nullptr;
     SDL_StartTextInput();
     machine = &m;
     return &theFrontend;

@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <ostream>
+#include <vector>
+
+#include "platform/raster/rasteriser.h"
 
 namespace window {
 
@@ -55,5 +60,117 @@ TEST_P(Placements, WholeFactorCentred) {
 
 INSTANTIATE_TEST_SUITE_P(Windows, Placements, testing::ValuesIn(cases),
                          [](const testing::TestParamInfo<Case>& info) { return "window_" + std::to_string(info.index); });
+
+// A picture whose every dot differs from its neighbours: red its column,
+// green its row, blue both.
+std::vector<std::uint8_t> testPicture() {
+    std::vector<std::uint8_t> dots(raster::Stride * raster::Height);
+    for (int y = 0; y < raster::Height; ++y) {
+        for (int x = 0; x < raster::Width; ++x) {
+            std::uint8_t* d = &dots[y * raster::Stride + x * raster::BytesPerPixel];
+            d[0] = static_cast<std::uint8_t>(x * 7);
+            d[1] = static_cast<std::uint8_t>(y * 13);
+            d[2] = static_cast<std::uint8_t>((x + y) * 5);
+            d[3] = 255;
+        }
+    }
+    return dots;
+}
+
+struct Scaled {
+    Placement p;
+    std::vector<std::uint8_t> pixels;
+    const std::uint8_t* at(int x, int y) const { return &pixels[(y * p.width + x) * 4]; }
+};
+
+Scaled scaleWhole(const std::vector<std::uint8_t>& dots, int width, int height, bool monitorAspect) {
+    Scaled s {window::placementOf(width, height, monitorAspect), {}};
+    s.pixels.assign(s.p.width * s.p.height * 4, 0);
+    window::Area all = window::scaleArea(dots.data(), s.p, {0, 0, raster::Width, raster::Height}, s.pixels.data(),
+                                         s.p.width * 4);
+    EXPECT_EQ(all, (window::Area {0, 0, s.p.width, s.p.height}));
+    return s;
+}
+
+bool same(const std::uint8_t* a, const std::uint8_t* b) { return std::equal(a, a + 4, b); }
+
+TEST(Scaling, SquareDotsAreWholeBlocksOfTheirDot) {
+    std::vector<std::uint8_t> dots = testPicture();
+    Scaled s = scaleWhole(dots, 1920, 1200, false);  // scale 3
+    ASSERT_EQ(s.p.scale, 3);
+    for (int y = 0; y < s.p.height; ++y) {
+        for (int x = 0; x < s.p.width; ++x) {
+            ASSERT_TRUE(same(s.at(x, y), &dots[(y / 3) * raster::Stride + (x / 3) * 4])) << x << "," << y;
+        }
+    }
+}
+
+TEST(Scaling, MonitorAspectAtScaleFiveRepeatsEachRowSixTimes) {
+    std::vector<std::uint8_t> dots = testPicture();
+    Scaled s = scaleWhole(dots, 3200, 2400, true);
+    for (int y = 0; y < s.p.height; ++y) {
+        ASSERT_TRUE(same(s.at(17, y), &dots[(y / 6) * raster::Stride + (17 / 5) * 4])) << y;
+    }
+}
+
+TEST(Scaling, MonitorAspectBlendsOnlyWhereTwoDotRowsMeet) {
+    std::vector<std::uint8_t> dots = testPicture();
+    Scaled s = scaleWhole(dots, 1280, 960, true);  // 400 rows shown as 960
+    int pure = 0, blended = 0, lastRow = 0;
+    for (int y = 0; y < s.p.height; ++y) {
+        // Green counts the dot row by 13s: a pure row is one dot row's.
+        int green = s.at(0, y)[1];
+        int row = -1;
+        for (int r = lastRow; r < raster::Height && row < 0; ++r) {
+            if (same(s.at(0, y), &dots[r * raster::Stride])) row = r;
+        }
+        if (row >= 0) {
+            EXPECT_GE(row, lastRow) << y;  // rows in order, none skipped over
+            EXPECT_LE(row, lastRow + 1) << y;
+            lastRow = row;
+            ++pure;
+        } else {
+            // Between the dot row above and the next.
+            int above = dots[lastRow * raster::Stride + 1], below = dots[(lastRow + 1) * raster::Stride + 1];
+            EXPECT_TRUE((green >= std::min(above, below) && green <= std::max(above, below))) << y;
+            ++blended;
+        }
+    }
+    EXPECT_EQ(lastRow, raster::Height - 1);
+    // 2.4 screen rows a dot row: at most one blended row where two meet.
+    EXPECT_LE(blended, raster::Height);
+    EXPECT_GE(pure, s.p.height - raster::Height);
+}
+
+// Redrawing a changed area gives what a whole redraw gives, and the area
+// returned holds every pixel that differs.
+TEST(Scaling, AChangedAreaRedrawsEveryPixelItShowsIn) {
+    for (bool monitorAspect : {false, true}) {
+        for (int width : {640, 1280, 1920}) {
+            std::vector<std::uint8_t> dots = testPicture();
+            Scaled before = scaleWhole(dots, width, width * 3 / 4, monitorAspect);
+            window::Area changed {80, 97, 16, 3};
+            for (int y = changed.y; y < changed.y + changed.height; ++y) {
+                for (int x = changed.x; x < changed.x + changed.width; ++x) {
+                    dots[y * raster::Stride + x * 4 + 2] ^= 0xFF;
+                }
+            }
+            Scaled after = scaleWhole(dots, width, width * 3 / 4, monitorAspect);
+            Scaled step = before;
+            window::Area drawn =
+                window::scaleArea(dots.data(), step.p, changed, step.pixels.data(), step.p.width * 4);
+            EXPECT_EQ(step.pixels, after.pixels) << width << (monitorAspect ? " 4:3" : "");
+            for (int y = 0; y < after.p.height; ++y) {
+                for (int x = 0; x < after.p.width; ++x) {
+                    if (!same(before.at(x, y), after.at(x, y))) {
+                        ASSERT_TRUE(x >= drawn.x && x < drawn.x + drawn.width && y >= drawn.y &&
+                                    y < drawn.y + drawn.height)
+                            << x << "," << y << " at " << width << (monitorAspect ? " 4:3" : "");
+                    }
+                }
+            }
+        }
+    }
+}
 
 }  // namespace
