@@ -100,6 +100,11 @@ class WindowAttributes(ctypes.Structure):
 
 IS_VIEWABLE = 2
 
+# An X error (a window gone while it is looked at) fails the request, not
+# the test: Xlib's default handler would end the program.
+X_ERROR_HANDLER = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p)(lambda display, error: 0)
+x11.XSetErrorHandler(X_ERROR_HANDLER)
+
 
 def window_of(display, game, deadline):
     """The game's top-level window, by the process id SDL puts on it
@@ -117,6 +122,8 @@ def window_of(display, game, deadline):
                 state = attributes.map_state
                 if state == IS_VIEWABLE:
                     return window
+            else:
+                window = None  # gone (a window made again for OpenGL): look again
         if game.poll() is not None:
             fail("the game ended (exit %d) before its window appeared: %s" % (game.returncode, game_messages()))
         time.sleep(0.05)
