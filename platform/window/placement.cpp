@@ -1,6 +1,7 @@
 #include "placement.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/raster/rasteriser.h"
 
@@ -64,7 +65,12 @@ RowSource rowSource(const Placement& p, int y) {
 Area scaleArea(const std::uint8_t* dots, const Placement& p, Area changed, std::uint8_t* out, int outStride) {
     Area drawn {changed.x * p.scale, -1, changed.width * p.scale, 0};
     const int top = changed.y, bottom = changed.y + changed.height;
-    for (int y = 0; y < p.height; ++y) {
+    const int bytes = drawn.width * raster::BytesPerPixel;
+    RowSource previous {-1, -1, 0};
+    // Output row y shows about dot row y * 400 / height: the area's rows
+    // begin no sooner than two before its top's.
+    const int first = std::max(0, top * p.height / raster::Height - 2);
+    for (int y = first; y < p.height; ++y) {
         RowSource source = rowSource(p, y);
         bool shows = (source.first >= top && source.first < bottom) ||
                      (source.weight != 0 && source.second >= top && source.second < bottom);
@@ -72,22 +78,32 @@ Area scaleArea(const std::uint8_t* dots, const Placement& p, Area changed, std::
             if (drawn.y >= 0) break;  // past the rows the area shows in
             continue;
         }
-        if (drawn.y < 0) drawn.y = y;
-        drawn.height = y + 1 - drawn.y;
-        const std::uint8_t* a = dots + source.first * raster::Stride;
-        const std::uint8_t* b = dots + source.second * raster::Stride;
-        std::uint8_t* row = out + y * outStride;
-        for (int x = changed.x; x < changed.x + changed.width; ++x) {
-            std::uint8_t pixel[raster::BytesPerPixel];
-            for (int c = 0; c < raster::BytesPerPixel; ++c) {
-                int from = a[x * raster::BytesPerPixel + c], to = b[x * raster::BytesPerPixel + c];
-                pixel[c] = static_cast<std::uint8_t>(from + ((to - from) * source.weight) / 256);
-            }
-            for (int i = 0; i < p.scale; ++i) {
-                std::uint8_t* to = row + (x * p.scale + i) * raster::BytesPerPixel;
-                for (int c = 0; c < raster::BytesPerPixel; ++c) to[c] = pixel[c];
+        std::uint8_t* row = out + y * outStride + drawn.x * raster::BytesPerPixel;
+        if (drawn.y >= 0 && source.first == previous.first && source.second == previous.second &&
+            source.weight == previous.weight) {
+            std::memcpy(row, row - outStride, static_cast<std::size_t>(bytes));  // a repeated row
+        } else {
+            const std::uint8_t* a = dots + source.first * raster::Stride;
+            const std::uint8_t* b = dots + source.second * raster::Stride;
+            std::uint8_t* to = row;
+            for (int x = changed.x; x < changed.x + changed.width; ++x) {
+                std::uint8_t pixel[raster::BytesPerPixel];
+                const std::uint8_t* from = a + x * raster::BytesPerPixel;
+                if (source.weight == 0) {
+                    std::memcpy(pixel, from, sizeof pixel);
+                } else {
+                    const std::uint8_t* next = b + x * raster::BytesPerPixel;
+                    const unsigned w = static_cast<unsigned>(source.weight);
+                    for (int c = 0; c < raster::BytesPerPixel; ++c) {
+                        pixel[c] = static_cast<std::uint8_t>((from[c] * (256 - w) + next[c] * w) >> 8);
+                    }
+                }
+                for (int i = 0; i < p.scale; ++i, to += raster::BytesPerPixel) std::memcpy(to, pixel, sizeof pixel);
             }
         }
+        if (drawn.y < 0) drawn.y = y;
+        drawn.height = y + 1 - drawn.y;
+        previous = source;
     }
     if (drawn.y < 0) return {};
     return drawn;

@@ -16,6 +16,7 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/extensions/Xdamage.h>
+#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -90,19 +91,21 @@ std::string startXvfb() {
     return ":" + number;
 }
 
-// CPU seconds (user + system) of a process, all threads.
+// CPU seconds of a process, all its threads, to the nanosecond: the first
+// field of each thread's schedstat (the clock ticks of stat count 10 ms).
 double cpuSeconds(pid_t pid) {
-    std::ifstream f("/proc/" + std::to_string(pid) + "/stat");
-    std::string line;
-    std::getline(f, line);
-    std::istringstream fields(line.substr(line.rfind(')') + 2));
-    std::string field;
-    unsigned long long utime = 0, stime = 0;
-    for (int i = 3; i <= 15 && fields >> field; ++i) {
-        if (i == 14) utime = std::stoull(field);
-        if (i == 15) stime = std::stoull(field);
+    std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+    DIR* dir = opendir(tasks.c_str());
+    if (dir == nullptr) return 0;
+    unsigned long long ns = 0;
+    while (dirent* entry = readdir(dir)) {
+        if (entry->d_name[0] == '.') continue;
+        std::ifstream f(tasks + "/" + entry->d_name + "/schedstat");
+        unsigned long long running = 0;
+        if (f >> running) ns += running;
     }
-    return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
+    closedir(dir);
+    return static_cast<double>(ns) * 1e-9;
 }
 
 Window windowOfPid(Display* display, Atom pidAtom, Window w, pid_t pid) {
