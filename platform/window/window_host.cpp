@@ -140,7 +140,10 @@ bool typed(const char* text) {
 // One event.  True when it changed the keyboard (a key or the key state).
 bool handle(const SDL_Event& event) {
     bool keyText = afterKeyDown;
-    afterKeyDown = event.type == SDL_KEYDOWN;
+    // A modifier key types no text of its own: text after SHIFT is an
+    // input method's still.
+    afterKeyDown = event.type == SDL_KEYDOWN && (event.key.keysym.scancode < SDL_SCANCODE_LCTRL ||
+                                                 event.key.keysym.scancode > SDL_SCANCODE_RGUI);
     switch (event.type) {
     case SDL_TEXTINPUT: return !keyText && typed(event.text.text);
     case SDL_QUIT: closeAndEnd(ClosedExitCode);
