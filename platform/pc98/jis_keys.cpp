@@ -78,4 +78,37 @@ JisKey jisKeyOfKana(std::uint8_t kana) {
     return {};
 }
 
+TypedKey keyOfText(char32_t cp, bool kanaLock) {
+    // Forms that stand for ASCII characters.
+    if (cp >= 0xFF01 && cp <= 0xFF5E) {
+        cp -= 0xFEE0;  // full-width ASCII from an input method
+    } else if (cp == 0x3000) {
+        cp = ' ';
+    } else if (cp == 0xA5) {
+        cp = '\\';  // the yen sign is the JIS keyboard's backslash
+    } else if (cp == 0x203E) {
+        cp = '~';
+    }
+
+    if (cp >= 0xFF61 && cp <= 0xFF9F) {
+        // Half-width katakana: the byte, with the scan code of the key that
+        // types it in kana mode.
+        auto kana = static_cast<std::uint8_t>(0xA1 + (cp - 0xFF61));
+        JisKey key = jisKeyOfKana(kana);
+        return TypedKey {key.scan, kana, key.shifted, true, key.found};
+    }
+    if (cp < 0x20 || cp > 0x7E) {
+        return {};  // no key of the JIS keyboard types it
+    }
+    JisKey key = jisKeyOf(cp);
+    if (!key.found) return {};
+    auto character = static_cast<std::uint8_t>(cp);
+    if (kanaLock) {
+        if (std::uint8_t kana = kanaOf(key.scan, key.shifted)) {
+            character = kana;
+        }
+    }
+    return TypedKey {key.scan, character, key.shifted, false, true};
+}
+
 }  // namespace pc98

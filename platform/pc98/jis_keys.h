@@ -25,4 +25,20 @@ std::uint8_t kanaOf(std::uint8_t scan, bool shifted);
 // mode, with SHIFT where the kana needs it.
 JisKey jisKeyOfKana(std::uint8_t kana);
 
+// A character of typed text (Unicode, as a terminal or an input method
+// delivers it) as the key of the JIS keyboard that types it: ASCII and the
+// forms that stand for it (full-width letters, digits and signs, the
+// ideographic space, the yen sign for the backslash, the overline for the
+// tilde) as that character's key, half-width katakana as the byte with the
+// key that types it in kana mode.  Under the kana lock an ASCII key types
+// its kana.  Not found for anything no key of the JIS keyboard types.
+struct TypedKey {
+    std::uint8_t scan = 0;
+    std::uint8_t character = 0;  // ASCII, or a half-width katakana byte
+    bool shifted = false;        // SHIFT is down to type it
+    bool kanaText = false;       // the text was half-width katakana itself
+    bool found = false;
+};
+TypedKey keyOfText(char32_t character, bool kanaLock);
+
 }  // namespace pc98

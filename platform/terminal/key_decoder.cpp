@@ -510,48 +510,28 @@ void KeyDecoder::strike(std::uint8_t scan, std::uint8_t character, Modifiers mod
 }
 
 void KeyDecoder::text(char32_t cp, Modifiers mods, std::uint64_t nowUs, std::vector<InputEvent>& out) {
-    // Forms that stand for ASCII characters.
-    if (cp >= 0xFF01 && cp <= 0xFF5E) {
-        cp -= 0xFEE0;  // full-width ASCII from an input method
-    } else if (cp == 0x3000) {
-        cp = ' ';
-    } else if (cp == 0xA5) {
-        cp = '\\';  // the yen sign is the JIS keyboard's backslash
-    } else if (cp == 0x203E) {
-        cp = '~';
-    }
-
-    if (cp >= 0xFF61 && cp <= 0xFF9F) {
-        // Half-width katakana typed through an input method: the byte, with
-        // the scan code of the key that types it in kana mode.
-        auto kana = static_cast<std::uint8_t>(0xA1 + (cp - 0xFF61));
-        pc98::JisKey key = pc98::jisKeyOfKana(kana);
-        Modifiers m = mods;
-        if (!m.known) m.shift = key.shifted;
-        strike(key.scan, kana, m, nowUs, out);
-        return;
-    }
-    if (cp < 0x20 || cp > 0x7E) {
+    // A CTRL combination types its control character, never a kana.
+    pc98::TypedKey key = pc98::keyOfText(cp, kanaLock_ && !mods.ctrl);
+    if (!key.found) {
         return;  // no key of the JIS keyboard types it
     }
-
-    pc98::JisKey key = pc98::jisKeyOf(cp);
     Modifiers m = mods;
+    if (key.kanaText) {
+        if (!m.known) m.shift = key.shifted;
+        strike(key.scan, key.character, m, nowUs, out);
+        return;
+    }
     if (!kittyActive_ || !m.known) {
         m.shift = m.shift || key.shifted;
     }
-    auto character = static_cast<std::uint8_t>(cp);
+    std::uint8_t character = key.character;
     if (m.ctrl) {
-        if (cp >= 'a' && cp <= 'z') {
-            character = static_cast<std::uint8_t>(cp - 'a' + 1);
-        } else if (cp >= '@' && cp <= '_') {
-            character = static_cast<std::uint8_t>(cp - '@');
-        } else if (cp == ' ') {
+        if (character >= 'a' && character <= 'z') {
+            character = static_cast<std::uint8_t>(character - 'a' + 1);
+        } else if (character >= '@' && character <= '_') {
+            character = static_cast<std::uint8_t>(character - '@');
+        } else if (character == ' ') {
             character = 0;
-        }
-    } else if (kanaLock_) {
-        if (std::uint8_t kana = pc98::kanaOf(key.scan, key.shifted)) {
-            character = kana;
         }
     }
     strike(key.scan, character, m, nowUs, out);

@@ -110,6 +110,26 @@ Pc98Key pc98KeyOf(SDL_Scancode code, Modifiers held) {
     return {};
 }
 
+std::vector<Pc98Key> keysOfText(const char* utf8, bool kanaLock) {
+    std::vector<Pc98Key> keys;
+    const auto* p = reinterpret_cast<const unsigned char*>(utf8);
+    while (*p != 0) {
+        unsigned char lead = *p++;
+        int more = lead < 0x80 ? 0 : lead >= 0xC2 && lead <= 0xDF ? 1 : lead >= 0xE0 && lead <= 0xEF ? 2
+                 : lead >= 0xF0 && lead <= 0xF4                  ? 3
+                                                                 : -1;
+        if (more < 0) continue;  // cannot begin a character
+        char32_t cp = more == 0 ? lead : lead & (0x3F >> more);
+        int i = 0;
+        for (; i < more && (*p & 0xC0) == 0x80; ++i) cp = (cp << 6) | (*p++ & 0x3Fu);
+        static constexpr char32_t least[4] = {0, 0x80, 0x800, 0x10000};
+        if (i < more || cp < least[more] || (cp >= 0xD800 && cp <= 0xDFFF)) continue;  // cut short or overlong
+        pc98::TypedKey key = pc98::keyOfText(cp, kanaLock);
+        if (key.found) keys.push_back({key.scan, key.character, true});
+    }
+    return keys;
+}
+
 std::uint8_t keyStateOf(Modifiers held) {
     std::uint8_t state = 0;
     if (held.shift) state |= pc98::StateShift;

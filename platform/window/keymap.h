@@ -9,6 +9,7 @@
 #include <SDL_scancode.h>
 
 #include <cstdint>
+#include <vector>
 
 namespace window {
 
@@ -33,6 +34,13 @@ struct Pc98Key {
 // function-key table gives them their characters).  Not found for the
 // modifier keys themselves, the window's own keys, and keys the PC-98 has not.
 Pc98Key pc98KeyOf(SDL_Scancode code, Modifiers held);
+
+// Text an input method typed (UTF-8, as SDL's text events carry it) as the
+// PC-98 keys that type it, one for each character a JIS key types (the same
+// conversion as the terminal's: full-width letters, digits and signs as
+// ASCII, half-width katakana with their kana-mode keys, ASCII keys as their
+// kana under the kana lock); anything else, and broken UTF-8, is dropped.
+std::vector<Pc98Key> keysOfText(const char* utf8, bool kanaLock);
 
 // The key-state byte of the modifiers.
 std::uint8_t keyStateOf(Modifiers held);

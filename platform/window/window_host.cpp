@@ -1,17 +1,25 @@
 // The window front end.  The picture is the rasteriser's, scaled by a whole
-// factor (ZOMO_WINDOW_SCALE, 2 unless set) with nearest-neighbour sampling
-// and letterboxed in black when the window is resized; a frame goes out only
-// when the game is about to wait and the picture changed.  Keys come from
-// SDL's key events, each modifier followed from press to release.
+// factor (ZOMO_WINDOW_SCALE, 2 unless set) with nearest-neighbour sampling,
+// its dots 1 × 1.2 with ZOMO_WINDOW_ASPECT=4:3 (see placement.h), and
+// letterboxed in black when the window is resized; a frame goes out only
+// when the game is about to wait and the picture changed, and then only the
+// rectangles that changed, drawn into the window's own surface (XShm on
+// X11): a new second of the clock costs the cells of its digits, not a
+// whole picture through a renderer.  Keys come from
+// SDL's key events, each modifier followed from press to release, and an
+// input method's text from its text events.
 #include "window_host.h"
 
 #include <SDL.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
+#include <vector>
 
 #include "keymap.h"
+#include "placement.h"
 #include "platform/raster/rasteriser.h"
 
 namespace window {
@@ -25,8 +33,12 @@ constexpr int ClosedExitCode = 128 + 15;
 
 pc98::Machine* machine = nullptr;
 SDL_Window* theWindow = nullptr;
-SDL_Renderer* renderer = nullptr;
-SDL_Texture* texture = nullptr;
+// The picture at the window's scale, redrawn where the screen changed and
+// copied to the window's own surface; only those rectangles go out.
+bool monitorAspect = false;
+SDL_Surface* canvas = nullptr;
+Placement placed;
+std::vector<SDL_Rect> sent;
 raster::Rasteriser picture;
 bool exposed = true;  // the window's contents are to be drawn again whole
 
@@ -37,6 +49,10 @@ bool kanaLock = false;
 // wait until the game could see it held, as on a PC-98 where it goes down
 // first.
 bool stateUnseen = false;
+// The last event was a key going down: text right after it is that key's
+// own (SDL sends both), already struck by its place on the keyboard.  Text
+// after anything else is an input method's, whose keys SDL never sends.
+bool afterKeyDown = false;
 
 Modifiers held() {
     Modifiers m;
@@ -57,28 +73,40 @@ std::uint64_t nowUs() {
 void draw() {
     const std::vector<raster::Rect>& changed =
         picture.update(machine->console, raster::blinkShownAt(nowUs() / 1000));
-    if (changed.empty() && !exposed) return;
-    for (const raster::Rect& r : changed) {
-        SDL_Rect area {r.x, r.y, r.width, r.height};
-        SDL_UpdateTexture(texture, &area, picture.rgba() + r.y * raster::Stride + r.x * raster::BytesPerPixel,
-                          raster::Stride);
+    SDL_Surface* screen = SDL_GetWindowSurface(theWindow);
+    if (screen == nullptr) return;
+    Placement p = placementOf(screen->w, screen->h, monitorAspect);
+    bool whole = exposed || canvas == nullptr || !(p == placed);
+    if (changed.empty() && !whole) return;
+    if (canvas == nullptr || canvas->w != p.width || canvas->h != p.height) {
+        if (canvas != nullptr) SDL_FreeSurface(canvas);
+        canvas = SDL_CreateRGBSurfaceWithFormat(0, p.width, p.height, 32, SDL_PIXELFORMAT_RGBA32);
+        if (canvas == nullptr) return;
+        SDL_SetSurfaceBlendMode(canvas, SDL_BLENDMODE_NONE);
     }
-    int width = 0, height = 0;
-    SDL_GetRendererOutputSize(renderer, &width, &height);
-    int scale = std::max(1, std::min(width / raster::Width, height / raster::Height));
-    SDL_Rect place {(width - raster::Width * scale) / 2, (height - raster::Height * scale) / 2, raster::Width * scale,
-                    raster::Height * scale};
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);
-    SDL_RenderCopy(renderer, texture, nullptr, &place);
-    SDL_RenderPresent(renderer);
+    placed = p;
+    auto* pixels = static_cast<std::uint8_t*>(canvas->pixels);
+    if (whole) {
+        scaleArea(picture.rgba(), p, {0, 0, raster::Width, raster::Height}, pixels, canvas->pitch);
+        SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 0, 0, 0));
+        SDL_Rect to {p.x, p.y, p.width, p.height};
+        SDL_BlitSurface(canvas, nullptr, screen, &to);
+        SDL_UpdateWindowSurface(theWindow);
+    } else {
+        sent.clear();
+        for (const raster::Rect& r : changed) {
+            Area a = scaleArea(picture.rgba(), p, {r.x, r.y, r.width, r.height}, pixels, canvas->pitch);
+            SDL_Rect from {a.x, a.y, a.width, a.height};
+            SDL_Rect to {p.x + a.x, p.y + a.y, a.width, a.height};
+            if (SDL_BlitSurface(canvas, &from, screen, &to) == 0 && to.w > 0 && to.h > 0) sent.push_back(to);
+        }
+        if (!sent.empty()) SDL_UpdateWindowSurfaceRects(theWindow, sent.data(), static_cast<int>(sent.size()));
+    }
     exposed = false;
 }
 
 [[noreturn]] void closeAndEnd(int code) {
-    if (renderer != nullptr) SDL_DestroyRenderer(renderer);
     if (theWindow != nullptr) SDL_DestroyWindow(theWindow);
-    renderer = nullptr;
     theWindow = nullptr;
     // The sound device closes in its exit handler; the speech server's
     // connection ends with the process, as on every way out.
@@ -97,9 +125,27 @@ bool modifierKey(SDL_Scancode code, bool down) {
     }
 }
 
+// Text an input method typed: its characters struck on the keys that type
+// them.  True when any was.
+bool typed(const char* text) {
+    bool any = false;
+    for (const Pc98Key& key : keysOfText(text, kanaLock)) {
+        machine->keyboard.setKeyState(keyStateOf(held()));
+        machine->keyboard.press(key.scan, key.character);
+        any = true;
+    }
+    return any;
+}
+
 // One event.  True when it changed the keyboard (a key or the key state).
 bool handle(const SDL_Event& event) {
+    bool keyText = afterKeyDown;
+    // A modifier key types no text of its own: text after SHIFT is an
+    // input method's still.
+    afterKeyDown = event.type == SDL_KEYDOWN && (event.key.keysym.scancode < SDL_SCANCODE_LCTRL ||
+                                                 event.key.keysym.scancode > SDL_SCANCODE_RGUI);
     switch (event.type) {
+    case SDL_TEXTINPUT: return !keyText && typed(event.text.text);
     case SDL_QUIT: closeAndEnd(ClosedExitCode);
     case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_CLOSE) closeAndEnd(ClosedExitCode);
@@ -184,6 +230,12 @@ public:
 
 WindowFrontend theFrontend;
 
+// ZOMO_WINDOW_ASPECT=4:3: the dots as the PC-98's monitor showed them.
+bool monitorAspectSetting() {
+    const char* text = std::getenv("ZOMO_WINDOW_ASPECT");
+    return text != nullptr && std::strcmp(text, "4:3") == 0;
+}
+
 int scaleSetting() {
     const char* text = std::getenv("ZOMO_WINDOW_SCALE");
     if (text == nullptr || *text == 0) return 2;
@@ -198,24 +250,30 @@ pc98::Frontend* start(pc98::Machine& m) {
     // has nothing of the host's to give back; the sound's thread sets the
     // same hint.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    // An input method shows what is being composed itself; the game takes
+    // the text once it is committed.
+    SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");
     // SDL's subsystems are initialised here, on the main thread, before the
     // sound's thread initialises audio: SDL_InitSubSystem is not safe to call
     // from two threads at once.
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return nullptr;
+    // On X11 the window's surface is shared memory the X server reads
+    // (XShm), and only the rectangles that changed are sent.  SDL would
+    // otherwise keep it in a texture and present the whole window through
+    // OpenGL each time, which without a GPU (Mesa's llvmpipe) costs more
+    // than everything else the game does while idle.  Other video drivers
+    // (Wayland) have no surface of their own and keep SDL's texture.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver != nullptr && std::strcmp(driver, "x11") == 0) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     int scale = scaleSetting();
+    monitorAspect = monitorAspectSetting();
+    int tallest = minimumHeight(monitorAspect);
     theWindow = SDL_CreateWindow("ゲーム ゾモラキ", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                                 raster::Width * scale, raster::Height * scale,
+                                 raster::Width * scale, tallest * scale,
                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (theWindow == nullptr) return nullptr;
-    SDL_SetWindowMinimumSize(theWindow, raster::Width, raster::Height);
-    renderer = SDL_CreateRenderer(theWindow, -1, 0);
-    if (renderer == nullptr) renderer = SDL_CreateRenderer(theWindow, -1, SDL_RENDERER_SOFTWARE);
-    if (renderer == nullptr) return nullptr;
-    texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, raster::Width,
-                                raster::Height);
-    if (texture == nullptr) return nullptr;
-    SDL_StopTextInput();
+    SDL_SetWindowMinimumSize(theWindow, raster::Width, tallest);
+    SDL_StartTextInput();
     machine = &m;
     return &theFrontend;
 }

@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <string>
+#include <vector>
 
 #include "platform/pc98/keyboard.h"
 
@@ -99,5 +100,44 @@ TEST(KeyState, EachModifierItsBit) {
     EXPECT_EQ(window::keyStateOf(kanaShift), pc98::StateKana | pc98::StateShift);
     EXPECT_EQ(window::keyStateOf(caps), pc98::StateCaps);
 }
+
+// Text from an input method: the keys a JIS keyboard types it with, as a
+// terminal's text arrives.
+struct TextCase {
+    const char* name;
+    const char* utf8;
+    bool kanaLock;
+    std::vector<Pc98Key> expected;
+};
+
+const TextCase textCases[] = {
+    {"full-width digits are the main keys' digits", "１２３", false,
+     {{0x01, '1', true}, {0x02, '2', true}, {0x03, '3', true}}},
+    {"full-width letters and signs", "Ｎａ＂", false, {{0x2E, 'N', true}, {0x1D, 'a', true}, {0x02, '"', true}}},
+    {"the ideographic space is SPACE", "\u3000", false, {{s::Space, ' ', true}}},
+    {"the yen sign is the backslash's key", "¥", false, {{0x0D, '\\', true}}},
+    {"half-width katakana with their kana keys", "ﾑｽﾒ", false, {{0x28, 0xD1, true}, {0x13, 0xBD, true}, {0x32, 0xD2, true}}},
+    {"a small kana is its key with SHIFT", "ｧ", false, {{0x03, 0xA7, true}}},
+    {"the voiced mark", "ﾞ", false, {{0x1A, 0xDE, true}}},
+    {"under the kana lock a letter types its kana", "ａ", true, {{0x1D, 0xC1, true}}},
+    {"half-width katakana are the same under the kana lock", "ｱ", true, {{0x03, 0xB1, true}}},
+    {"no JIS key types full-width kana or kanji", "アイ娘", false, {}},
+    {"what no key types is dropped between what one does", "１あ２", false, {{0x01, '1', true}, {0x02, '2', true}}},
+    {"a character cut short is dropped, the whole one before it kept", "\xEF\xBC\xA0\xEF\xBC", false,
+     {{0x1A, '@', true}}},
+    {"a stray continuation byte is dropped", "\x80" "1", false, {{0x01, '1', true}}},
+    {"an overlong form is no character", "\xC1\x81", false, {}},
+    {"nothing", "", false, {}},
+};
+
+class TextKeys : public testing::TestWithParam<TextCase> {};
+
+TEST_P(TextKeys, TypedOnTheJisKeys) {
+    const TextCase& c = GetParam();
+    EXPECT_EQ(window::keysOfText(c.utf8, c.kanaLock), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Text, TextKeys, testing::ValuesIn(textCases),
+                         [](const testing::TestParamInfo<TextCase>& info) { return "text_" + std::to_string(info.index); });
 
 }  // namespace

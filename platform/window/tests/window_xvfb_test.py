@@ -6,6 +6,10 @@ no process of the game left.
   window_xvfb_test.py won ZOMO_WINDOW ZOMO_SOLVE WON_PICTURE_TOOL WORK_DIR
       course 1 picked and won with the solver's keys, the window's picture
       compared dot for dot with the rasteriser's picture of the win screen
+  window_xvfb_test.py typed ZOMO_WINDOW PICTURE_TOOL WORK_DIR
+      text typed as an input method commits it (xdotool type: full-width
+      digits and letters, half-width katakana) struck once each, and a key
+      that SDL also gives as text struck once
   window_xvfb_test.py modifiers ZOMO_WINDOW WORK_DIR
       SHIFT+SPACE shows the time; a held CTRL clicks (SDL's disk driver)
 """
@@ -19,8 +23,11 @@ import time
 MODE = sys.argv[1]
 if MODE == "won":
     ZOMO_WINDOW, ZOMO_SOLVE, WON_PICTURE, WORK = sys.argv[2:6]
+elif MODE == "typed":
+    ZOMO_WINDOW, WON_PICTURE, WORK = sys.argv[2:5]
 else:
     ZOMO_WINDOW, WORK = sys.argv[2:4]
+STDERR = os.path.join(WORK, "game-stderr.txt")
 
 # X keycodes (evdev, as Xvfb's keymap has them) of the solver's desktop keys:
 # the pad by its own keys, whatever NumLock says (off in Xvfb).  A PC pad has
@@ -32,7 +39,7 @@ KEYCODES = {
     "HOME": 110, "HELP": 115,
     "↑": 111, "↓": 116, "←": 113, "→": 114,
 }
-MAIN_1, MAIN_RETURN, SPACE, LEFT_SHIFT, LEFT_CTRL = 10, 36, 65, 50, 37
+MAIN_1, MAIN_RETURN, SPACE, LEFT_SHIFT, LEFT_CTRL, MAIN_F, PAD_0 = 10, 36, 65, 50, 37, 41, 90
 # The time played, shown twice on the win screen, is the real one in the
 # window and the virtual one in the reference: both left out of the
 # comparison (the cells of row 4 right of the box, of row 22 left of it).
@@ -48,6 +55,15 @@ x11.XFlush.argtypes = [ctypes.c_void_p]
 x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
 x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
 x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.c_void_p]
+x11.XDefaultRootWindow.restype = ctypes.c_ulong
+x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+x11.XQueryTree.argtypes = [ctypes.c_void_p, ctypes.c_ulong] + [ctypes.c_void_p] * 4
+x11.XGetWindowProperty.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_long, ctypes.c_long,
+                                   ctypes.c_int, ctypes.c_ulong] + [ctypes.c_void_p] * 5
+x11.XGetWindowAttributes.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_void_p]
+x11.XFree.argtypes = [ctypes.c_void_p]
+x11.XQueryPointer.argtypes = [ctypes.c_void_p, ctypes.c_ulong] + [ctypes.c_void_p] * 7
+x11.XSetInputFocus.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_ulong]
 xtst.XTestFakeKeyEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
 
 
@@ -57,24 +73,98 @@ class ClientMessage(ctypes.Structure):
                 ("format", ctypes.c_int), ("data", ctypes.c_long * 5), ("pad", ctypes.c_long * 12)]
 
 
+def game_messages():
+    with open(STDERR) as f:
+        return f.read()
+
+
 def fail(message):
     print("FAIL: " + message, flush=True)
     sys.exit(1)
 
 
-def run(args, env, timeout=20):
+def run(args, env, timeout=60):
     return subprocess.run(args, env=env, capture_output=True, text=True, timeout=timeout)
 
 
-def window_of(env, game, deadline):
+class WindowAttributes(ctypes.Structure):
+    _fields_ = [("x", ctypes.c_int), ("y", ctypes.c_int), ("width", ctypes.c_int), ("height", ctypes.c_int),
+                ("border_width", ctypes.c_int), ("depth", ctypes.c_int), ("visual", ctypes.c_void_p),
+                ("root", ctypes.c_ulong), ("class_", ctypes.c_int), ("bit_gravity", ctypes.c_int),
+                ("win_gravity", ctypes.c_int), ("backing_store", ctypes.c_int), ("backing_planes", ctypes.c_ulong),
+                ("backing_pixel", ctypes.c_ulong), ("save_under", ctypes.c_int), ("colormap", ctypes.c_ulong),
+                ("map_installed", ctypes.c_int), ("map_state", ctypes.c_int), ("all_event_masks", ctypes.c_long),
+                ("your_event_mask", ctypes.c_long), ("do_not_propagate_mask", ctypes.c_long),
+                ("override_redirect", ctypes.c_int), ("screen", ctypes.c_void_p)]
+
+
+IS_VIEWABLE = 2
+
+# An X error (a window gone while it is looked at) fails the request, not
+# the test: Xlib's default handler would end the program.
+X_ERROR_HANDLER = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p)(lambda display, error: 0)
+x11.XSetErrorHandler(X_ERROR_HANDLER)
+
+
+def window_of(display, game, deadline):
+    """The game's top-level window, by the process id SDL puts on it
+    (_NET_WM_PID), once it is viewable: the game's first frame can be
+    shown.  The X server is asked directly, nothing else is started."""
+    pid_atom = x11.XInternAtom(display, b"_NET_WM_PID", 0)
+    root = x11.XDefaultRootWindow(display)
+    window, state = None, None
     while time.monotonic() < deadline:
-        found = run(["xdotool", "search", "--onlyvisible", "--class", "zomo-window"], env).stdout.split()
-        if found:
-            return int(found[-1])
+        if window is None:
+            window = top_level_of_pid(display, root, pid_atom, game.pid)
+        if window is not None:
+            attributes = WindowAttributes()
+            if x11.XGetWindowAttributes(display, window, ctypes.byref(attributes)) != 0:
+                state = attributes.map_state
+                if state == IS_VIEWABLE:
+                    return window
+            else:
+                window = None  # gone (a window made again for OpenGL): look again
         if game.poll() is not None:
-            fail("the game ended (exit %d) before its window appeared: %s" % (game.returncode, game.stderr.read()))
-        time.sleep(0.1)
-    fail("no window of the game appeared")
+            fail("the game ended (exit %d) before its window appeared: %s" % (game.returncode, game_messages()))
+        time.sleep(0.05)
+    if window is None:
+        fail("no window of the game (process %d) appeared" % game.pid)
+    fail("the game's window 0x%x is not viewable (map state %s)" % (window, state))
+
+
+def top_level_of_pid(display, root, pid_atom, pid):
+    root_return, parent = ctypes.c_ulong(), ctypes.c_ulong()
+    children, count = ctypes.POINTER(ctypes.c_ulong)(), ctypes.c_uint()
+    if x11.XQueryTree(display, root, ctypes.byref(root_return), ctypes.byref(parent), ctypes.byref(children),
+                      ctypes.byref(count)) == 0:
+        return None
+    found = None
+    for i in range(count.value):
+        kind, size = ctypes.c_ulong(), ctypes.c_int()
+        items, after = ctypes.c_ulong(), ctypes.c_ulong()
+        data = ctypes.POINTER(ctypes.c_ulong)()
+        if x11.XGetWindowProperty(display, children[i], pid_atom, 0, 1, 0, 6, ctypes.byref(kind), ctypes.byref(size),
+                                  ctypes.byref(items), ctypes.byref(after), ctypes.byref(data)) == 0 and data:
+            if items.value == 1 and data[0] == pid:
+                found = children[i]
+            x11.XFree(data)
+        if found is not None:
+            break
+    if children:
+        x11.XFree(children)
+    return found
+
+
+def numlock_on(display):
+    """Whether NumLock is on: its modifier (Mod2 in Xvfb's map) in the
+    pointer's modifier state."""
+    root = x11.XDefaultRootWindow(display)
+    ignored = ctypes.c_ulong()
+    position = ctypes.c_int()
+    mask = ctypes.c_uint()
+    x11.XQueryPointer(display, root, ctypes.byref(ignored), ctypes.byref(ignored), ctypes.byref(position),
+                      ctypes.byref(position), ctypes.byref(position), ctypes.byref(position), ctypes.byref(mask))
+    return bool(mask.value & 0x10)
 
 
 def wait_for_server(env, deadline):
@@ -148,7 +238,7 @@ def ends_whole(game):
     except subprocess.TimeoutExpired:
         fail("the game did not end when its window was closed")
     if code != 143:
-        fail("exit code %d after the window was closed, not 143: %s" % (code, game.stderr.read()))
+        fail("exit code %d after the window was closed, not 143: %s" % (code, game_messages()))
     try:
         os.killpg(game.pid, 0)
         fail("a process of the game is left after it ended")
@@ -190,13 +280,18 @@ def play(env_extra, body):
         env.pop("DBUS_SESSION_BUS_ADDRESS", None)
         env.pop("WAYLAND_DISPLAY", None)
         wait_for_server(env, time.monotonic() + 30)
-        game = subprocess.Popen([ZOMO_WINDOW], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
-                                start_new_session=True)
-        window = window_of(env, game, time.monotonic() + 60)
-        run(["xdotool", "windowfocus", "--sync", str(window)], env)
+        # The game's messages go to a file: a pipe nobody reads could hold it.
+        with open(STDERR, "w") as errors:
+            game = subprocess.Popen([ZOMO_WINDOW], env=env, stdout=subprocess.DEVNULL, stderr=errors,
+                                    start_new_session=True)
         display = x11.XOpenDisplay(env["DISPLAY"].encode())
         if not display:
             fail("cannot open the display")
+        window = window_of(display, game, time.monotonic() + 60)
+        x11.XSetInputFocus(display, window, 1, 0)  # RevertToPointerRoot, CurrentTime
+        x11.XSync(display, 0)
+        if numlock_on(display):
+            fail("NumLock is on; the pad is to be played with it off")
         time.sleep(0.5)
         body(env, display, window)
         close_window(display, window)
@@ -240,6 +335,45 @@ def won():
                 break
         if not same:
             fail("the window does not show the win screen (%s dots differ; see %s and %s)" % (dots, shot, want))
+
+    play({"SDL_AUDIODRIVER": "dummy"}, body)
+
+
+def typed():
+    want = os.path.join(WORK, "typed.png")
+    made = subprocess.run([WON_PICTURE, want, "typed"], capture_output=True, text=True, timeout=60)
+    if made.returncode != 0:
+        fail("no reference picture: " + made.stderr)
+
+    def body(env, display, window):
+        # xdotool types a character its keyboard map lacks on a spare
+        # keycode it maps for the moment: SDL has no key for it, only the
+        # text, as from an input method.
+        def type_text(text):
+            if run(["xdotool", "type", "--delay", "100", text], env).returncode != 0:
+                fail("xdotool could not type " + text)
+
+        type_text("２")  # course 2
+        time.sleep(0.3)
+        press(display, MAIN_RETURN)
+        time.sleep(0.3)
+        press(display, PAD_0)
+        time.sleep(0.3)
+        press(display, MAIN_F)  # a key SDL gives as text too: one slide right
+        time.sleep(0.5)
+        type_text("ｄ")  # left
+        time.sleep(0.5)
+        type_text("ﾊ")  # the kana of F: right
+        shot = os.path.join(WORK, "window.png")
+        deadline = time.monotonic() + 20
+        same, dots = False, ""
+        while time.monotonic() < deadline:
+            time.sleep(0.5)
+            same, dots = picture_is(env, window, want, shot)
+            if same:
+                break
+        if not same:
+            fail("the window does not show the three moves (%s dots differ; see %s and %s)" % (dots, shot, want))
 
     play({"SDL_AUDIODRIVER": "dummy"}, body)
 
@@ -288,6 +422,8 @@ def main():
     os.makedirs(WORK, exist_ok=True)
     if MODE == "won":
         won()
+    elif MODE == "typed":
+        typed()
     elif MODE == "modifiers":
         modifiers()
     else:

@@ -1,0 +1,176 @@
+#include "placement.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <ostream>
+#include <vector>
+
+#include "platform/raster/rasteriser.h"
+
+namespace window {
+
+void PrintTo(const Placement& p, std::ostream* out) {
+    *out << p.width << "x" << p.height << " at " << p.x << "," << p.y << ", scale " << p.scale << ", rows x"
+         << p.rowRepeat << (p.smoothed ? ", smoothed" : "");
+}
+
+}  // namespace window
+
+namespace {
+
+using window::Placement;
+
+struct Case {
+    const char* name;
+    int width, height;
+    bool monitorAspect;
+    Placement expected;
+};
+
+// x, y, width, height, scale, rowRepeat, smoothed
+const Case cases[] = {
+    {"square dots at scale 1", 640, 400, false, {0, 0, 640, 400, 1, 1, false}},
+    {"square dots at scale 2", 1280, 800, false, {0, 0, 1280, 800, 2, 2, false}},
+    {"the narrower side sets the scale", 1400, 900, false, {60, 50, 1280, 800, 2, 2, false}},
+    {"short of the next factor stays on this one", 1919, 1199, false, {319, 199, 1280, 800, 2, 2, false}},
+    {"full HD", 1920, 1080, false, {320, 140, 1280, 800, 2, 2, false}},
+    {"smaller than the picture still scale 1", 600, 300, false, {-20, -50, 640, 400, 1, 1, false}},
+    {"4:3 at scale 1: 480 rows from 800", 640, 480, true, {0, 0, 640, 480, 1, 2, true}},
+    {"4:3 at scale 2: 960 rows from 1200", 1280, 960, true, {0, 0, 1280, 960, 2, 3, true}},
+    {"4:3 in the window of scale 2 at 1:1", 1280, 800, true, {320, 160, 640, 480, 1, 2, true}},
+    {"4:3 at scale 5: rows repeated 6 times, nothing smoothed", 3200, 2400, true,
+     {0, 0, 3200, 2400, 5, 6, false}},
+    {"4:3 in full HD: scale 2, letterboxed", 1920, 1080, true, {320, 60, 1280, 960, 2, 3, true}},
+    {"4:3 on a 4K screen", 3840, 2160, true, {640, 120, 2560, 1920, 4, 5, true}},
+};
+
+TEST(Placement, MinimumHeights) {
+    EXPECT_EQ(window::minimumHeight(false), 400);
+    EXPECT_EQ(window::minimumHeight(true), 480);
+}
+
+class Placements : public testing::TestWithParam<Case> {};
+
+TEST_P(Placements, WholeFactorCentred) {
+    const Case& c = GetParam();
+    EXPECT_EQ(window::placementOf(c.width, c.height, c.monitorAspect), c.expected) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, Placements, testing::ValuesIn(cases),
+                         [](const testing::TestParamInfo<Case>& info) { return "window_" + std::to_string(info.index); });
+
+// A picture whose every dot differs from its neighbours: red its column,
+// green its row, blue both.
+std::vector<std::uint8_t> testPicture() {
+    std::vector<std::uint8_t> dots(raster::Stride * raster::Height);
+    for (int y = 0; y < raster::Height; ++y) {
+        for (int x = 0; x < raster::Width; ++x) {
+            std::uint8_t* d = &dots[y * raster::Stride + x * raster::BytesPerPixel];
+            d[0] = static_cast<std::uint8_t>(x * 7);
+            d[1] = static_cast<std::uint8_t>(y * 13);
+            d[2] = static_cast<std::uint8_t>((x + y) * 5);
+            d[3] = 255;
+        }
+    }
+    return dots;
+}
+
+struct Scaled {
+    Placement p;
+    std::vector<std::uint8_t> pixels;
+    const std::uint8_t* at(int x, int y) const { return &pixels[(y * p.width + x) * 4]; }
+};
+
+Scaled scaleWhole(const std::vector<std::uint8_t>& dots, int width, int height, bool monitorAspect) {
+    Scaled s {window::placementOf(width, height, monitorAspect), {}};
+    s.pixels.assign(s.p.width * s.p.height * 4, 0);
+    window::Area all = window::scaleArea(dots.data(), s.p, {0, 0, raster::Width, raster::Height}, s.pixels.data(),
+                                         s.p.width * 4);
+    EXPECT_EQ(all, (window::Area {0, 0, s.p.width, s.p.height}));
+    return s;
+}
+
+bool same(const std::uint8_t* a, const std::uint8_t* b) { return std::equal(a, a + 4, b); }
+
+TEST(Scaling, SquareDotsAreWholeBlocksOfTheirDot) {
+    std::vector<std::uint8_t> dots = testPicture();
+    Scaled s = scaleWhole(dots, 1920, 1200, false);  // scale 3
+    ASSERT_EQ(s.p.scale, 3);
+    for (int y = 0; y < s.p.height; ++y) {
+        for (int x = 0; x < s.p.width; ++x) {
+            ASSERT_TRUE(same(s.at(x, y), &dots[(y / 3) * raster::Stride + (x / 3) * 4])) << x << "," << y;
+        }
+    }
+}
+
+TEST(Scaling, MonitorAspectAtScaleFiveRepeatsEachRowSixTimes) {
+    std::vector<std::uint8_t> dots = testPicture();
+    Scaled s = scaleWhole(dots, 3200, 2400, true);
+    for (int y = 0; y < s.p.height; ++y) {
+        ASSERT_TRUE(same(s.at(17, y), &dots[(y / 6) * raster::Stride + (17 / 5) * 4])) << y;
+    }
+}
+
+TEST(Scaling, MonitorAspectBlendsOnlyWhereTwoDotRowsMeet) {
+    std::vector<std::uint8_t> dots = testPicture();
+    Scaled s = scaleWhole(dots, 1280, 960, true);  // 400 rows shown as 960
+    int pure = 0, blended = 0, lastRow = 0;
+    for (int y = 0; y < s.p.height; ++y) {
+        // Green counts the dot row by 13s: a pure row is one dot row's.
+        int green = s.at(0, y)[1];
+        int row = -1;
+        for (int r = lastRow; r < raster::Height && row < 0; ++r) {
+            if (same(s.at(0, y), &dots[r * raster::Stride])) row = r;
+        }
+        if (row >= 0) {
+            EXPECT_GE(row, lastRow) << y;  // rows in order, none skipped over
+            EXPECT_LE(row, lastRow + 1) << y;
+            lastRow = row;
+            ++pure;
+        } else {
+            // Between the dot row above and the next.
+            int above = dots[lastRow * raster::Stride + 1], below = dots[(lastRow + 1) * raster::Stride + 1];
+            EXPECT_TRUE((green >= std::min(above, below) && green <= std::max(above, below))) << y;
+            ++blended;
+        }
+    }
+    EXPECT_EQ(lastRow, raster::Height - 1);
+    // 2.4 screen rows a dot row: at most one blended row where two meet.
+    EXPECT_LE(blended, raster::Height);
+    EXPECT_GE(pure, s.p.height - raster::Height);
+}
+
+// Redrawing a changed area gives what a whole redraw gives, and the area
+// returned holds every pixel that differs.
+TEST(Scaling, AChangedAreaRedrawsEveryPixelItShowsIn) {
+    for (bool monitorAspect : {false, true}) {
+        for (int width : {640, 1280, 1920}) {
+            std::vector<std::uint8_t> dots = testPicture();
+            Scaled before = scaleWhole(dots, width, width * 3 / 4, monitorAspect);
+            window::Area changed {80, 97, 16, 3};
+            for (int y = changed.y; y < changed.y + changed.height; ++y) {
+                for (int x = changed.x; x < changed.x + changed.width; ++x) {
+                    dots[y * raster::Stride + x * 4 + 2] ^= 0xFF;
+                }
+            }
+            Scaled after = scaleWhole(dots, width, width * 3 / 4, monitorAspect);
+            Scaled step = before;
+            window::Area drawn =
+                window::scaleArea(dots.data(), step.p, changed, step.pixels.data(), step.p.width * 4);
+            EXPECT_EQ(step.pixels, after.pixels) << width << (monitorAspect ? " 4:3" : "");
+            for (int y = 0; y < after.p.height; ++y) {
+                for (int x = 0; x < after.p.width; ++x) {
+                    if (!same(before.at(x, y), after.at(x, y))) {
+                        ASSERT_TRUE(x >= drawn.x && x < drawn.x + drawn.width && y >= drawn.y &&
+                                    y < drawn.y + drawn.height)
+                            << x << "," << y << " at " << width << (monitorAspect ? " 4:3" : "");
+                    }
+                }
+            }
+        }
+    }
+}
+
+}  // namespace
