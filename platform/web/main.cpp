@@ -37,8 +37,6 @@ EM_JS(void, zomo_say, (const char* utf8), { Module.zomoSay(UTF8ToString(utf8)); 
 EM_JS(void, zomo_ended, (int code), {
     return Asyncify.handleSleep(function(wakeUp) { Module.zomoEnded(code); });
 });
-// A change of the beeper, for the page's log of tones (Module.zomoTones).
-EM_JS(void, zomo_tone, (bool sounding, int counter), { Module.zomoTone(sounding, counter); });
 
 namespace {
 
@@ -140,22 +138,6 @@ public:
     }
 };
 
-// Hands every change of the beeper to the page's log as well as to the
-// speaker that sounds it, so that what the game played can be looked at.
-class LoggedSpeaker final : public pc98::Speaker {
-public:
-    explicit LoggedSpeaker(pc98::Speaker& speaker) : speaker_(speaker) {}
-    void start() override { speaker_.start(); }
-    void change(bool sounding, std::uint16_t counter, std::uint64_t atUs) override {
-        zomo_tone(sounding, counter);
-        speaker_.change(sounding, counter, atUs);
-    }
-    void drain() override { speaker_.drain(); }
-
-private:
-    pc98::Speaker& speaker_;
-};
-
 pc98::Machine machine;
 
 }  // namespace
@@ -181,10 +163,9 @@ int main() {
     static WebFrontend page(machine);
     pc98::Speaker& speaker = web::webSpeaker();
     static WebSpeech words;
-    static LoggedSpeaker logged(speaker);
-    machine.host = pc98::Host {&page, &logged, &words};
+    machine.host = pc98::Host {&page, &speaker, &words};
     services::attach(machine);
-    logged.start();
+    speaker.start();
     static char name[] = "zomo";
     static char* argv[] = {name, nullptr};
     runGame(1, argv);

@@ -155,16 +155,6 @@
   Module.zomoKeysQueued = function () { return queue.length; };
   Module.zomoFit = fit;
 
-  // Every change of the beeper, as the page's tests look at it: how many
-  // there were, and the latest ones as [sounding, counter].
-  var tones = { changes: 0, latest: [] };
-  Module.zomoTones = tones;
-  Module.zomoTone = function (sounding, counter) {
-    tones.changes += 1;
-    tones.latest.push([sounding ? 1 : 0, counter]);
-    if (tones.latest.length > 1024) tones.latest.splice(0, 512);
-  };
-
   // The game's words: written into the live region (the user's screen
   // reader says them) and spoken by the browser, the newest cancelling the
   // one being said.  Each can be turned off; the page remembers.

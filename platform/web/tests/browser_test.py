@@ -211,9 +211,9 @@ IDLE = 'Module.zomoAwaitsKey()'
 COUNT_CLICKS = """(() => {
     window.zomoClicks = 0;
     const log = Module.zomoTone;
-    Module.zomoTone = (sounding, counter) => {
+    Module.zomoTone = (sample, sounding, counter) => {
         if (sounding && counter === 409) ++window.zomoClicks;
-        log(sounding, counter);
+        log(sample, sounding, counter);
     };
 })()"""
 
