@@ -2,11 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cctype>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "platform/pc98/keyboard.h"
+#include "tests/support/case_names.h"
 
 namespace {
 
@@ -74,6 +75,8 @@ const Case cases[] = {
     {"a key the PC-98 has not", SDL_SCANCODE_F13, none, {}},
 };
 
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
 class KeyMap : public testing::TestWithParam<Case> {};
 
 TEST_P(KeyMap, StrikesThePc98Key) {
@@ -84,13 +87,8 @@ TEST_P(KeyMap, StrikesThePc98Key) {
     EXPECT_EQ(got.character, c.expected.character);
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, KeyMap, testing::ValuesIn(cases), [](const testing::TestParamInfo<Case>& info) {
-    std::string name;
-    for (const char* p = info.param.name; *p != 0; ++p) {
-        name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-    }
-    return name + "_" + std::to_string(info.index);
-});
+INSTANTIATE_TEST_SUITE_P(Keys, KeyMap, testing::ValuesIn(cases),
+                         [](const testing::TestParamInfo<Case>& info) { return gametest::caseName(info.param.name); });
 
 TEST(KeyState, EachModifierItsBit) {
     EXPECT_EQ(window::keyStateOf(none), 0);
@@ -130,6 +128,8 @@ const TextCase textCases[] = {
     {"nothing", "", false, {}},
 };
 
+void PrintTo(const TextCase& c, std::ostream* os) { *os << c.name; }
+
 class TextKeys : public testing::TestWithParam<TextCase> {};
 
 TEST_P(TextKeys, TypedOnTheJisKeys) {
@@ -138,6 +138,6 @@ TEST_P(TextKeys, TypedOnTheJisKeys) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Text, TextKeys, testing::ValuesIn(textCases),
-                         [](const testing::TestParamInfo<TextCase>& info) { return "text_" + std::to_string(info.index); });
+                         [](const testing::TestParamInfo<TextCase>& info) { return gametest::caseName(info.param.name); });
 
 }  // namespace

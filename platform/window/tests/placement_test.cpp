@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/raster/rasteriser.h"
+#include "tests/support/case_names.h"
 
 namespace window {
 
@@ -51,6 +52,8 @@ TEST(Placement, MinimumHeights) {
     EXPECT_EQ(window::minimumHeight(true), 480);
 }
 
+void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
+
 class Placements : public testing::TestWithParam<Case> {};
 
 TEST_P(Placements, WholeFactorCentred) {
@@ -59,7 +62,7 @@ TEST_P(Placements, WholeFactorCentred) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, Placements, testing::ValuesIn(cases),
-                         [](const testing::TestParamInfo<Case>& info) { return "window_" + std::to_string(info.index); });
+                         [](const testing::TestParamInfo<Case>& info) { return gametest::caseName(info.param.name); });
 
 // A picture whose every dot differs from its neighbours: red its column,
 // green its row, blue both.
