@@ -1,7 +1,6 @@
-// Pictures of the screen as PNG files: 640 x 400, eight-bit palette
-// indices over the eight text colours, written with zlib.  The reader takes
-// back what the writer wrote (palette images, filter 0), for the reference
-// pictures of the tests.
+// Pictures of the screen as PNG files of 640 x 400 dots in the eight text
+// colours (tools/pictures/png_file writes and reads them), for the
+// reference pictures of the tests.
 #pragma once
 
 #include <string>
