@@ -195,6 +195,20 @@ def picture_is(env, window, want, shot):
     return dots == "0", dots
 
 
+def await_picture(env, window, want, seconds, what):
+    """Waits until the window's picture settles on the reference want; fails
+    naming what it should show when it has not within seconds."""
+    shot = os.path.join(WORK, "window.png")
+    deadline = time.monotonic() + seconds
+    same, dots = False, ""
+    while time.monotonic() < deadline:
+        time.sleep(0.5)
+        same, dots = picture_is(env, window, want, shot)
+        if same:
+            return
+    fail("the window does not show %s (%s dots differ; see %s and %s)" % (what, dots, shot, want))
+
+
 def start_xvfb():
     read_end, write_end = os.pipe()
     xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1400x900x24", "-nolisten", "tcp"],
@@ -323,18 +337,8 @@ def won():
         for k in keys:
             time.sleep(0.12)
             press(display, KEYCODES[k])
-        shot = os.path.join(WORK, "window.png")
-        # The last slide and the win screen take their time; the picture
-        # settles on the reference.
-        deadline = time.monotonic() + 30
-        same, dots = False, ""
-        while time.monotonic() < deadline:
-            time.sleep(0.5)
-            same, dots = picture_is(env, window, want, shot)
-            if same:
-                break
-        if not same:
-            fail("the window does not show the win screen (%s dots differ; see %s and %s)" % (dots, shot, want))
+        # The last slide and the win screen take their time.
+        await_picture(env, window, want, 30, "the win screen")
 
     play({"SDL_AUDIODRIVER": "dummy"}, body)
 
@@ -364,16 +368,7 @@ def typed():
         type_text("ｄ")  # left
         time.sleep(0.5)
         type_text("ﾊ")  # the kana of F: right
-        shot = os.path.join(WORK, "window.png")
-        deadline = time.monotonic() + 20
-        same, dots = False, ""
-        while time.monotonic() < deadline:
-            time.sleep(0.5)
-            same, dots = picture_is(env, window, want, shot)
-            if same:
-                break
-        if not same:
-            fail("the window does not show the three moves (%s dots differ; see %s and %s)" % (dots, shot, want))
+        await_picture(env, window, want, 20, "the three moves")
 
     play({"SDL_AUDIODRIVER": "dummy"}, body)
 
