@@ -18,6 +18,7 @@
 #include <limits>
 #include <vector>
 
+#include "icon.h"
 #include "keymap.h"
 #include "placement.h"
 #include "platform/raster/rasteriser.h"
@@ -273,6 +274,15 @@ pc98::Frontend* start(pc98::Machine& m) {
                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (theWindow == nullptr) return nullptr;
     SDL_SetWindowMinimumSize(theWindow, raster::Width, tallest);
+#ifdef ZOMO_WINDOW_ICON
+    // The daughter as the window's icon, for a task bar that does not find
+    // the desktop entry's (a game started from its build folder).
+    if (SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<unsigned char*>(iconDots), IconSize,
+                                                               IconSize, 32, IconSize * 4, SDL_PIXELFORMAT_RGBA32)) {
+        SDL_SetWindowIcon(theWindow, icon);
+        SDL_FreeSurface(icon);
+    }
+#endif
     SDL_StartTextInput();
     machine = &m;
     return &theFrontend;

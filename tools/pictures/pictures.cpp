@@ -3,6 +3,9 @@
 // as the start-up screen shows her), and the README's pictures.
 //
 //   zomo-pictures icon SIZE OUT.png   the daughter, SIZE x SIZE dots
+//   zomo-pictures icon-source SIZE OUT.cpp
+//                                     the same dots as C++ source, the icon
+//                                     build/zomo-window gives its window
 //   zomo-pictures readme DIR          DIR/start-up.png, in-play.png, won.png
 //   zomo-pictures check DIR OUTDIR    the README's pictures written to OUTDIR
 //                                     and compared dot for dot with DIR's;
@@ -10,6 +13,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -152,6 +156,32 @@ int icon(const std::string& sizeWord, const std::string& path) {
     return write(resized(daughter, static_cast<int>(size)), path) ? 0 : 1;
 }
 
+// The icon as the source of window::iconDots (platform/window/icon.h).
+int iconSource(const std::string& sizeWord, const std::string& path) {
+    char* end = nullptr;
+    long size = std::strtol(sizeWord.c_str(), &end, 10);
+    if (sizeWord.empty() || *end != '\0' || size < 1 || size > 256) {
+        std::cerr << "zomo-pictures: a window's icon is 1 to 256 dots square, not \"" << sizeWord << "\"\n";
+        return 2;
+    }
+    pictures::Image daughter;
+    if (!daughterPicture(daughter)) return 1;
+    pictures::Image dots = resized(daughter, static_cast<int>(size));
+    std::ofstream out(path);
+    out << "// Written by zomo-pictures icon-source from the rasteriser's start-up screen.\n"
+        << "#include \"platform/window/icon.h\"\n\nnamespace window {\n\n"
+        << "const int IconSize = " << size << ";\n"
+        << "const unsigned char iconDots[] = {";
+    for (std::size_t i = 0; i < dots.rgba.size(); ++i) out << (i % 16 == 0 ? "\n    " : " ") << int(dots.rgba[i]) << ",";
+    out << "\n};\n\n}  // namespace window\n";
+    out.close();
+    if (!out) {
+        std::cerr << "zomo-pictures: cannot write " << path << "\n";
+        return 1;
+    }
+    return 0;
+}
+
 int readme(const std::string& directory) {
     for (const ReadmePicture& p : readmePictures()) {
         pictures::Image picture;
@@ -185,8 +215,9 @@ int check(const std::string& directory, const std::string& fresh) {
 int main(int argc, char** argv) {
     std::vector<std::string> words(argv + 1, argv + argc);
     if (words.size() == 3 && words[0] == "icon") return icon(words[1], words[2]);
+    if (words.size() == 3 && words[0] == "icon-source") return iconSource(words[1], words[2]);
     if (words.size() == 2 && words[0] == "readme") return readme(words[1]);
     if (words.size() == 3 && words[0] == "check") return check(words[1], words[2]);
-    std::cerr << "usage: zomo-pictures icon SIZE OUT.png | readme DIR | check DIR OUTDIR\n";
+    std::cerr << "usage: zomo-pictures icon SIZE OUT.png | icon-source SIZE OUT.cpp | readme DIR | check DIR OUTDIR\n";
     return 2;
 }

@@ -155,6 +155,25 @@ def top_level_of_pid(display, root, pid_atom, pid):
     return found
 
 
+def icon_of(display, window):
+    """The size of the window's icon (_NET_WM_ICON: width, height, then a
+    dot each), and how many of its dots are white, as the daughter is."""
+    atom = x11.XInternAtom(display, b"_NET_WM_ICON", 0)
+    kind, size = ctypes.c_ulong(), ctypes.c_int()
+    items, after = ctypes.c_ulong(), ctypes.c_ulong()
+    data = ctypes.POINTER(ctypes.c_ulong)()
+    if x11.XGetWindowProperty(display, window, atom, 0, 1 << 20, 0, 6, ctypes.byref(kind), ctypes.byref(size),
+                              ctypes.byref(items), ctypes.byref(after), ctypes.byref(data)) != 0 or not data:
+        return None
+    try:
+        if items.value < 2 or items.value != 2 + data[0] * data[1]:
+            return None
+        white = sum(1 for i in range(2, items.value) if data[i] & 0xFFFFFFFF == 0xFFFFFFFF)
+        return data[0], data[1], white
+    finally:
+        x11.XFree(data)
+
+
 def numlock_on(display):
     """Whether NumLock is on: its modifier (Mod2 in Xvfb's map) in the
     pointer's modifier state."""
@@ -331,6 +350,9 @@ def won():
         fail("unexpected solver keys: " + " ".join(words))
 
     def body(env, display, window):
+        icon = icon_of(display, window)
+        if icon is None or icon[:2] != (48, 48) or icon[2] < 48 * 48 // 2:
+            fail("the window's icon is not the daughter, 48 dots square and mostly white: %r" % (icon,))
         press(display, MAIN_1)
         time.sleep(0.2)
         press(display, MAIN_RETURN)
