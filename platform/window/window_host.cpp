@@ -271,18 +271,21 @@ pc98::Frontend* start(pc98::Machine& m) {
     int tallest = minimumHeight(monitorAspect);
     theWindow = SDL_CreateWindow("ゲーム ゾモラキ", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
                                  raster::Width * scale, tallest * scale,
-                                 SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                                 SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
     if (theWindow == nullptr) return nullptr;
     SDL_SetWindowMinimumSize(theWindow, raster::Width, tallest);
 #ifdef ZOMO_WINDOW_ICON
     // The daughter as the window's icon, for a task bar that does not find
-    // the desktop entry's (a game started from its build folder).
+    // the desktop entry's (a game started from its build folder), set before
+    // the window is shown.
     if (SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<unsigned char*>(iconDots), IconSize,
                                                                IconSize, 32, IconSize * 4, SDL_PIXELFORMAT_RGBA32)) {
         SDL_SetWindowIcon(theWindow, icon);
         SDL_FreeSurface(icon);
     }
 #endif
+    // Shown once it carries its icon and size limits.
+    SDL_ShowWindow(theWindow);
     SDL_StartTextInput();
     machine = &m;
     return &theFrontend;
