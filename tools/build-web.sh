@@ -47,11 +47,15 @@ for s in $sources "$out/gen/font_table.cpp"; do
   fi
 done
 for p in "${pids[@]}"; do wait "$p"; done
-em++ -O2 "${objects[@]}" -o "$out/index.html" \
-  -sASYNCIFY -sASYNCIFY_IMPORTS='["zomo_wait","zomo_ended"]' \
-  -sENVIRONMENT=web -sINITIAL_MEMORY=16MB -sEXIT_RUNTIME=0 -sMINIFY_HTML=0 \
-  --pre-js platform/web/web.js --pre-js platform/web/web_audio.js --pre-js platform/web/touch.js \
-  --shell-file platform/web/index.html
+# Linked again only when an object, a script or the page changed.
+page_parts=(platform/web/web.js platform/web/web_audio.js platform/web/touch.js platform/web/index.html tools/build-web.sh)
+if [ ! -f "$out/index.wasm" ] || [ -n "$(find "${objects[@]}" "${page_parts[@]}" -newer "$out/index.wasm" -print -quit)" ]; then
+  em++ -O2 "${objects[@]}" -o "$out/index.html" \
+    -sASYNCIFY -sASYNCIFY_IMPORTS='["zomo_wait","zomo_ended"]' \
+    -sENVIRONMENT=web -sINITIAL_MEMORY=16MB -sEXIT_RUNTIME=0 -sMINIFY_HTML=0 \
+    --pre-js platform/web/web.js --pre-js platform/web/web_audio.js --pre-js platform/web/touch.js \
+    --shell-file platform/web/index.html
+fi
 # The beeper's renderer for the page's audio thread: the model's timeline and
 # square wave alone, a module with no imports (beeper_worklet.js runs it).
 beeper_sources="platform/web/beeper_worklet.cpp platform/pc98/beeper_timeline.cpp platform/pc98/square_wave.cpp"
