@@ -144,33 +144,35 @@ bool write(const pictures::Image& picture, const std::string& path) {
     return false;
 }
 
-int icon(const std::string& sizeWord, const std::string& path) {
+// The daughter at SIZE dots square, SIZE a whole number from 1 to most;
+// the exit code for a bad size or a game that did not draw her, else 0.
+int daughterAt(const std::string& sizeWord, long most, pictures::Image& dots) {
     char* end = nullptr;
     long size = std::strtol(sizeWord.c_str(), &end, 10);
-    if (sizeWord.empty() || *end != '\0' || size < 1 || size > 1024) {
-        std::cerr << "zomo-pictures: an icon is 1 to 1024 dots square, not \"" << sizeWord << "\"\n";
+    if (sizeWord.empty() || *end != '\0' || size < 1 || size > most) {
+        std::cerr << "zomo-pictures: an icon is 1 to " << most << " dots square, not \"" << sizeWord << "\"\n";
         return 2;
     }
     pictures::Image daughter;
     if (!daughterPicture(daughter)) return 1;
-    return write(resized(daughter, static_cast<int>(size)), path) ? 0 : 1;
+    dots = resized(daughter, static_cast<int>(size));
+    return 0;
+}
+
+int icon(const std::string& sizeWord, const std::string& path) {
+    pictures::Image dots;
+    if (int status = daughterAt(sizeWord, 1024, dots)) return status;
+    return write(dots, path) ? 0 : 1;
 }
 
 // The icon as the source of window::iconDots (platform/window/icon.h).
 int iconSource(const std::string& sizeWord, const std::string& path) {
-    char* end = nullptr;
-    long size = std::strtol(sizeWord.c_str(), &end, 10);
-    if (sizeWord.empty() || *end != '\0' || size < 1 || size > 256) {
-        std::cerr << "zomo-pictures: a window's icon is 1 to 256 dots square, not \"" << sizeWord << "\"\n";
-        return 2;
-    }
-    pictures::Image daughter;
-    if (!daughterPicture(daughter)) return 1;
-    pictures::Image dots = resized(daughter, static_cast<int>(size));
+    pictures::Image dots;
+    if (int status = daughterAt(sizeWord, 256, dots)) return status;
     std::ofstream out(path);
     out << "// Written by zomo-pictures icon-source from the rasteriser's start-up screen.\n"
         << "#include \"platform/window/icon.h\"\n\nnamespace window {\n\n"
-        << "const int IconSize = " << size << ";\n"
+        << "const int IconSize = " << dots.width << ";\n"
         << "const unsigned char iconDots[] = {";
     for (std::size_t i = 0; i < dots.rgba.size(); ++i) out << (i % 16 == 0 ? "\n    " : " ") << int(dots.rgba[i]) << ",";
     out << "\n};\n\n}  // namespace window\n";
