@@ -166,9 +166,13 @@
   Module.zomoSay = function (text) {
     said.push(text);
     if (setting('words')) {
+      // The same word again (ｲﾄﾞｰ after each slide) must still change the
+      // region's text, or the screen reader says it once: Chromium reports
+      // no change, and Orca drops a text that equals the last one.  A
+      // no-break space after the repeat makes it differ (Orca trims it
+      // before speaking); the next word, the same or not, goes without it.
       var region = document.getElementById('words');
-      region.textContent = '';
-      region.textContent = text;
+      region.textContent = region.textContent === text ? text + '\u00A0' : text;
     }
     if (setting('voice') && window.speechSynthesis && window.SpeechSynthesisUtterance) {
       var u = new SpeechSynthesisUtterance(text);

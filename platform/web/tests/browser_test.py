@@ -358,6 +358,16 @@ def keyboard_course_won(browser, base, page, keys, moves, failures):
     if browser.evaluate('document.getElementById("touchKeys").offsetHeight') != 0:
         failures.append('the touch buttons show on a desktop')
 
+    # The live region's text as each word is written into it.
+    browser.evaluate("""(() => {
+        window.zomoRegion = [];
+        const say = Module.zomoSay;
+        Module.zomoSay = function (text) {
+            say(text);
+            window.zomoRegion.push(document.getElementById('words').textContent);
+        };
+    })()""")
+
     # Course 1 chosen, then won at the game's pace: each arrow's slide
     # played out before the next keys.
     press(browser, 'Digit1', '1', 49)
@@ -378,16 +388,26 @@ def keyboard_course_won(browser, base, page, keys, moves, failures):
     if code != 1:
         failures.append('the game ended with %r, not 1 (a won course declined)' % code)
     # The words said while playing, in order, reached both the voice and
-    # the live region.
+    # the live region.  Each word changed the region's text, a word said
+    # twice running too (ｲﾄﾞｰ after two slides), since a screen reader
+    # says only changes: the repeat carries a no-break space after it.
     said = browser.evaluate('Module.zomoSaid')
     spoken = browser.evaluate('window.zomoSpoken')
+    texts = browser.evaluate('window.zomoRegion')
     region = browser.evaluate('document.getElementById("words").textContent')
     for word in ('ﾌﾟﾚｲ', 'ｺｿﾞｰ', 'ｲﾄﾞｰ'):
         if word not in said:
             failures.append('%s was not said (said: %r)' % (word, said[:12]))
     if spoken != said:
         failures.append('the voice was given %r, the words were %r' % (spoken[:12], said[:12]))
-    if not said or region != said[-1]:
+    if [t.removesuffix('\u00a0') for t in texts] != said:
+        failures.append('the live region was given %r, the words were %r' % (texts[:12], said[:12]))
+    if not any(a == b for a, b in zip(said, said[1:])):
+        failures.append('no word was said twice running (said: %r)' % said[:12])
+    unchanged = [i for i in range(1, len(texts)) if texts[i] == texts[i - 1]]
+    if unchanged:
+        failures.append('word %d (%r) left the live region as it was' % (unchanged[0], said[unchanged[0]]))
+    if not said or region.removesuffix('\u00a0') != said[-1]:
         failures.append('the live region holds %r, not the last word' % region)
 
 
