@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "platform/pc98/display.h"
@@ -15,6 +16,7 @@
 #include "platform/platform.h"
 #include "platform/raster/rasteriser.h"
 #include "platform/services.h"
+#include "platform/speech/count_reading.h"
 #include "platform/web/web_audio.h"
 
 // The page's side (web.js keeps the key queue and the canvas).
@@ -32,7 +34,11 @@ EM_JS(void, zomo_wait, (int timeoutMs, bool forInput), {
 EM_JS(int, zomo_next_key, (), { return Module.zomoNextKey(); });
 // A word of the game (UTF-8): into the page's live region for screen
 // readers, and to the browser's speech synthesis.
-EM_JS(void, zomo_say, (const char* utf8), { Module.zomoSay(UTF8ToString(utf8)); });
+// A word of the game, and what the browser's voice is given for it (the
+// move count as its reading, as the native speech server is given it).
+EM_JS(void, zomo_say, (const char* utf8, const char* reading), {
+    Module.zomoSay(UTF8ToString(utf8), UTF8ToString(reading));
+});
 // The game has ended: the page says so; the program never resumes.
 EM_JS(void, zomo_ended, (int code), {
     return Asyncify.handleSleep(function(wakeUp) { Module.zomoEnded(code); });
@@ -134,7 +140,8 @@ public:
                 text.append(utf8, static_cast<std::size_t>(pc98::utf8Encode(u, utf8)));
             }
         }
-        zomo_say(text.c_str());
+        std::optional<std::string> reading = speech::countReading(sjisText);
+        zomo_say(text.c_str(), reading ? reading->c_str() : text.c_str());
     }
 };
 

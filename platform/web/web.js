@@ -163,7 +163,9 @@
   function setting(name) {
     try { return localStorage.getItem('zomo.' + name) !== 'off'; } catch (e) { return true; }
   }
-  Module.zomoSay = function (text) {
+  // text: the game's word, for the live region; reading: what the voice
+  // is given (the move count as it is read, イッカイ for 1ｶｲ).
+  Module.zomoSay = function (text, reading) {
     said.push(text);
     if (setting('words')) {
       // The same word again (ｲﾄﾞｰ after each slide) must still change the
@@ -175,7 +177,7 @@
       region.textContent = region.textContent === text ? text + '\u00A0' : text;
     }
     if (setting('voice') && window.speechSynthesis && window.SpeechSynthesisUtterance) {
-      var u = new SpeechSynthesisUtterance(text);
+      var u = new SpeechSynthesisUtterance(reading || text);
       u.lang = 'ja-JP';
       var voices = speechSynthesis.getVoices().filter(function (v) { return /^ja/i.test(v.lang); });
       if (voices.length) u.voice = voices[0];

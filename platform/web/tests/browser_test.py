@@ -459,6 +459,10 @@ def held_ctrl_and_time(browser, page, failures):
     words = browser.evaluate('Module.zomoSaid')[said:]
     if words != ['0ｶｲ']:
         failures.append('SPACE alone said %r, not the move count' % words)
+    # The voice is given the count as it is read; the live region the word.
+    voice = browser.evaluate('window.zomoSpoken')[-1:]
+    if voice != ['ゼロカイ']:
+        failures.append('the voice was given %r for 0ｶｲ, not its reading ゼロカイ' % voice)
 
 
 # A phone: 390 x 844 CSS pixels at 3 device pixels each, touch only.
