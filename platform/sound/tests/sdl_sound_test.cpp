@@ -22,18 +22,11 @@
 #include "platform/pc98/beeper.h"
 #include "platform/sound/sdl_sound.h"
 #include "platform/sound/device_stats.h"
+#include "platform/sound/tests/monotonic_clock.h"
 
 namespace {
 
-// The program's clock, as the terminal reads it.
-class MonotonicClock final : public pc98::Clock {
-public:
-    std::uint64_t monotonicUs() override {
-        timespec t {};
-        clock_gettime(CLOCK_MONOTONIC, &t);
-        return static_cast<std::uint64_t>(t.tv_sec) * 1000000 + t.tv_nsec / 1000;
-    }
-};
+using soundtest::MonotonicClock;
 
 MonotonicClock theClock;
 
