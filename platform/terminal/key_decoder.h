@@ -19,6 +19,10 @@
 
 namespace term {
 
+namespace decoding {
+struct CsiParams;
+}
+
 struct InputEvent {
     enum class Kind : std::uint8_t {
         Key,               // set the key state, then strike scan/character
@@ -48,12 +52,14 @@ public:
     static constexpr std::uint64_t CtrlFirstHoldUs = 600000;
     static constexpr std::uint64_t CtrlRepeatHoldUs = 150000;
     static constexpr std::uint64_t CtrlRepeatGapUs = 200000;
-    // Longest sequence kept; longer ones are skipped to their end.
     // While an answer to a query the game sent is still due (for at most
     // AnswerDueUs after the query), a sequence that may be that answer
     // waits this long for its rest: a slow link may split it.
     static constexpr std::uint64_t AnswerPauseUs = 1000000;
     static constexpr std::uint64_t AnswerDueUs = 5000000;
+    // Longest CSI sequence kept; a longer one is skipped to its final byte.
+    // Of a string (DCS, OSC, APC, PM, SOS) only the length is counted: past
+    // MaxString it is dropped, and the bytes after that are read anew.
     static constexpr std::size_t MaxSequence = 64;
     static constexpr std::size_t MaxString = 1024;
 
@@ -67,10 +73,10 @@ public:
     // When tick next has something to do; UINT64_MAX for never.
     std::uint64_t nextDeadlineUs() const;
 
-    // The kitty flags are pushed: modifiers are as the terminal reports
-    // them, pressed and released.
+    // The terminal speaks kitty's keyboard protocol and its flags are being
+    // pushed: modifiers are as the terminal reports them, pressed and
+    // released, and CTRL is no longer inferred from CTRL combinations.
     void setKittyActive(bool active) { kittyActive_ = active; }
-    bool kittyActive() const { return kittyActive_; }
 
     // The game asked the terminal at sinceUs for its device attributes
     // (the kitty query before them) and, with cursorReport, for the cursor
@@ -102,13 +108,34 @@ private:
         bool known = false;  // the sequence carried a modifier field
     };
 
+    // The byte stream (key_decoder.cpp): one function for each state.
     void byte(std::uint8_t b, std::uint64_t nowUs, std::vector<InputEvent>& out);
     void ground(std::uint8_t b, std::uint64_t nowUs, std::vector<InputEvent>& out);
+    void escapeByte(std::uint8_t b, std::uint64_t nowUs, std::vector<InputEvent>& out);
+    void csiByte(std::uint8_t b, std::uint64_t nowUs, std::vector<InputEvent>& out);
+    void csiSkipByte(std::uint8_t b, std::uint64_t nowUs, std::vector<InputEvent>& out);
+    void ss3Byte(std::uint8_t b, std::uint64_t nowUs, std::vector<InputEvent>& out);
+    void linuxFunctionByte(std::uint8_t b, std::uint64_t nowUs, std::vector<InputEvent>& out);
+    void stringByte(std::uint8_t b);
+    void stringEscapeByte(std::uint8_t b, std::uint64_t nowUs, std::vector<InputEvent>& out);
+    void utf8Byte(std::uint8_t b, std::uint64_t nowUs, std::vector<InputEvent>& out);
     void control(std::uint8_t b, std::uint64_t nowUs, std::vector<InputEvent>& out);
     void beginUtf8(std::uint32_t leadBits, int length, std::uint64_t nowUs);
+
+    // The legacy escape sequences (escape_sequences.cpp).
     void csi(std::uint8_t final, std::uint64_t nowUs, std::vector<InputEvent>& out);
+    bool csiAnswer(std::uint8_t final, const decoding::CsiParams& p, std::uint64_t nowUs, std::vector<InputEvent>& out);
     void ss3(std::uint8_t final, std::uint64_t nowUs, std::vector<InputEvent>& out);
+    // The modifier field of xterm and kitty: 1 + bits (shift 1, alt 2,
+    // ctrl 4, ..., caps lock 64); below 1, or missing, it says nothing.
+    static Modifiers modifiersOf(int field);
+
+    // The kitty keyboard protocol and xterm's modifyOtherKeys (kitty_keys.cpp).
     void kittyKey(const int (*params)[3], int count, std::uint64_t nowUs, std::vector<InputEvent>& out);
+    void modifyOtherKey(const decoding::CsiParams& p, std::uint64_t nowUs, std::vector<InputEvent>& out);
+    bool modifierKey(int code, bool pressed, bool caps, std::uint64_t nowUs, std::vector<InputEvent>& out);
+
+    // What a decoded key becomes (key_decoder.cpp).
     void text(char32_t character, Modifiers mods, std::uint64_t nowUs, std::vector<InputEvent>& out);
     void named(int key, Modifiers mods, int eventType, std::uint64_t nowUs, std::vector<InputEvent>& out);
     void strike(std::uint8_t scan, std::uint8_t character, Modifiers mods, std::uint64_t nowUs,
