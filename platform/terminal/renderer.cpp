@@ -4,13 +4,18 @@
 #include <cstring>
 
 #include "platform/pc98/display.h"
+#include "renderer_parts.h"
 
 namespace term {
+
+using rendering::appendNumber;
 
 namespace {
 
 constexpr int Columns = pc98::Columns;
 constexpr int Rows = pc98::Rows;
+
+using Shown = Renderer::Shown;
 
 // The glyph's UTF-8 if it is one printable character or a few; anything that
 // a terminal could take as a control becomes a blank.
@@ -46,41 +51,99 @@ void sanitise(const char* utf8, char* out) {
 
 bool isBlankText(const char* text) { return text[0] == ' ' && text[1] == 0; }
 
-// The ANSI colour number (R 1, G 2, B 4) of a PC-98 colour index (B 1, R 2, G 4).
-int ansiOf(int colour) { return ((colour & 2) ? 1 : 0) | ((colour & 4) ? 2 : 0) | ((colour & 1) ? 4 : 0); }
-
-// Pure PC-98 colours in xterm's palette: black, blue, red, magenta, green,
-// cyan, yellow, white.
-constexpr int palette256[8] = {16, 21, 196, 201, 46, 51, 226, 231};
-
-void appendNumber(int n, std::string& out) {
-    char buffer[12];
-    int len = std::snprintf(buffer, sizeof buffer, "%d", n);
-    out.append(buffer, static_cast<std::size_t>(len));
+// The style of a cell's attribute: its colour, reverse, underline, blink.
+std::uint8_t styleOf(std::uint8_t attribute) {
+    auto style = static_cast<std::uint8_t>(pc98::colourIndex(attribute));
+    if (attribute & pc98::AttrReverse) style |= Renderer::StyleReverse;
+    if (attribute & pc98::AttrUnderline) style |= Renderer::StyleUnderline;
+    if (attribute & pc98::AttrBlink) style |= Renderer::StyleBlink;
+    return style;
 }
 
-int textWidth(char32_t cp) { return cp < 0x1100 ? 1 : 2; }
+Shown blankCell() {
+    Shown blank;
+    blank.text[0] = ' ';
+    blank.width = 1;
+    blank.style = Renderer::StyleBlank;
+    return blank;
+}
+
+// One row of the console as the terminal is to show it, from the cells and
+// their glyphs.
+void targetRow(const pc98::Cell* line, const Shown* glyphs, const std::uint8_t* widths, Shown* shown) {
+    const Shown blank = blankCell();
+    int col = 0;
+    while (col < Columns) {
+        const pc98::Cell& cell = line[col];
+        bool secret = (cell.attribute & pc98::AttrVisible) == 0;
+        std::uint8_t style = styleOf(cell.attribute);
+        bool pair = widths[col] == 2 && col + 1 < Columns && widths[col + 1] == 0 &&
+                    cell.part == pc98::CellPart::WideLeft && line[col + 1].part == pc98::CellPart::WideRight &&
+                    line[col + 1].code == cell.code;
+        if (pair) {
+            if (secret) {
+                shown[col] = blank;
+                shown[col + 1] = blank;
+            } else {
+                shown[col] = glyphs[col];
+                shown[col].width = 2;
+                shown[col].style = style;
+                shown[col + 1] = Shown {};
+                shown[col + 1].width = 0;
+                shown[col + 1].style = style;
+            }
+            col += 2;
+            continue;
+        }
+        if (secret || widths[col] != 1) {
+            shown[col] = blank;
+        } else {
+            shown[col] = glyphs[col];
+            shown[col].width = 1;
+            shown[col].style = style;
+            // a blank looks the same in any colour unless reversed or underlined
+            if (isBlankText(shown[col].text) && !(style & (Renderer::StyleReverse | Renderer::StyleUnderline))) {
+                shown[col].style = Renderer::StyleBlank;
+            }
+        }
+        ++col;
+    }
+}
+
+// The glyphs of a row as drawn: a wide glyph is one unit, drawn whole when
+// either of its columns changed.
+struct RowUnits {
+    int count = 0;
+    int starts[Columns];
+    int widths[Columns];
+    bool dirty[Columns];
+};
+
+// The units of the wanted row; false when no column of it changed.
+bool changedUnits(const Shown* want, const Shown* have, RowUnits& units) {
+    bool dirty[Columns];
+    bool any = false;
+    for (int c = 0; c < Columns; ++c) {
+        dirty[c] = !(want[c] == have[c]);
+        any = any || dirty[c];
+    }
+    if (!any) {
+        return false;
+    }
+    for (int c = 0; c < Columns;) {
+        int w = want[c].width == 2 ? 2 : 1;
+        units.starts[units.count] = c;
+        units.widths[units.count] = w;
+        units.dirty[units.count] = dirty[c] || (w == 2 && dirty[c + 1]);
+        ++units.count;
+        c += w;
+    }
+    return true;
+}
 
 }  // namespace
 
-ColourMode colourModeFor(const char* term, const char* colorterm) {
-    std::string t = term ? term : "";
-    std::string c = colorterm ? colorterm : "";
-    if (t == "linux" || t == "vt100" || t == "vt220" || t == "dumb" || t.rfind("linux", 0) == 0) {
-        return ColourMode::Basic;
-    }
-    if (c == "truecolor" || c == "24bit") {
-        return ColourMode::TrueColour;
-    }
-    return ColourMode::Palette256;
-}
-
 Renderer::Renderer(ColourMode mode) : mode_(mode) {}
-
-void Renderer::setColourMode(ColourMode mode) {
-    mode_ = mode;
-    invalidate();
-}
 
 void Renderer::setAmbiguousWide(bool wide) {
     if (wide != ambiguousWide_) {
@@ -107,57 +170,9 @@ void Renderer::target(const pc98::TextConsole& console, Shown* out) {
         }
     }
     seenValid_ = true;
-
     for (int row = 0; row < Rows; ++row) {
-        const pc98::Cell* line = cells + row * Columns;
-        const Shown* glyphs = seenGlyphs_ + row * Columns;
-        const std::uint8_t* widths = seenWidths_ + row * Columns;
-        Shown* shown = out + row * Columns;
-        int col = 0;
-        while (col < Columns) {
-            const pc98::Cell& cell = line[col];
-            bool secret = (cell.attribute & pc98::AttrVisible) == 0;
-            std::uint8_t style = static_cast<std::uint8_t>(pc98::colourIndex(cell.attribute));
-            if (cell.attribute & pc98::AttrReverse) style |= StyleReverse;
-            if (cell.attribute & pc98::AttrUnderline) style |= StyleUnderline;
-            if (cell.attribute & pc98::AttrBlink) style |= StyleBlink;
-
-            Shown blank;
-            blank.text[0] = ' ';
-            blank.width = 1;
-            blank.style = StyleBlank;
-
-            bool pair = widths[col] == 2 && col + 1 < Columns && widths[col + 1] == 0 &&
-                        cell.part == pc98::CellPart::WideLeft && line[col + 1].part == pc98::CellPart::WideRight &&
-                        line[col + 1].code == cell.code;
-            if (pair) {
-                if (secret) {
-                    shown[col] = blank;
-                    shown[col + 1] = blank;
-                } else {
-                    shown[col] = glyphs[col];
-                    shown[col].width = 2;
-                    shown[col].style = style;
-                    shown[col + 1] = Shown {};
-                    shown[col + 1].width = 0;
-                    shown[col + 1].style = style;
-                }
-                col += 2;
-                continue;
-            }
-            if (secret || widths[col] != 1) {
-                shown[col] = blank;
-            } else {
-                shown[col] = glyphs[col];
-                shown[col].width = 1;
-                shown[col].style = style;
-                // a blank looks the same in any colour unless reversed or underlined
-                if (isBlankText(shown[col].text) && !(style & (StyleReverse | StyleUnderline))) {
-                    shown[col].style = StyleBlank;
-                }
-            }
-            ++col;
-        }
+        int first = row * Columns;
+        targetRow(cells + first, seenGlyphs_ + first, seenWidths_ + first, out + first);
     }
 }
 
@@ -187,22 +202,8 @@ void Renderer::render(const pc98::TextConsole& console, const std::vector<pc98::
 
     Shown next[Columns * Rows];
     target(console, next);
-
     if (!valid_) {
-        // Everything anew: the whole terminal cleared (so that nothing of
-        // old output stays around the screen), then every cell, blanks
-        // too, written in its own colours: an erase fills with the
-        // terminal's default background (white on a light theme), or
-        // with none of the pen's where the terminal has no
-        // background-colour erase (GNU screen).
-        out += "\x1b[0m\x1b[2J";
-        pen_ = PenUnknown;
-        cursorColumn_ = cursorRow_ = -1;
-        for (Shown& s : shown_) {
-            s = Shown {};
-            s.width = WidthUnknown;
-        }
-        valid_ = true;
+        clearForRedraw(out);
     }
     for (const pc98::SecretRun& run : hidden) {
         sendHidden(run, Columns, Rows, out);
@@ -213,94 +214,88 @@ void Renderer::render(const pc98::TextConsole& console, const std::vector<pc98::
     }
 }
 
+// Everything anew: the whole terminal cleared (so that nothing of old
+// output stays around the screen), then every cell, blanks too, written in
+// its own colours: an erase fills with the terminal's default background
+// (white on a light theme), or with none of the pen's where the terminal
+// has no background-colour erase (GNU screen).
+void Renderer::clearForRedraw(std::string& out) {
+    out += "\x1b[0m\x1b[2J";
+    pen_ = PenUnknown;
+    cursorColumn_ = cursorRow_ = -1;
+    for (Shown& s : shown_) {
+        s = Shown {};
+        s.width = WidthUnknown;
+    }
+    valid_ = true;
+}
+
 void Renderer::drawRow(int row, const Shown* next, std::string& out) {
     const Shown* want = next + row * Columns;
     Shown* have = shown_ + row * Columns;
-
-    bool dirty[Columns];
-    bool any = false;
-    for (int c = 0; c < Columns; ++c) {
-        dirty[c] = !(want[c] == have[c]);
-        any = any || dirty[c];
-    }
-    if (!any) {
+    RowUnits units;
+    if (!changedUnits(want, have, units)) {
         return;
     }
-
-    // The glyphs of the wanted row: a wide glyph is drawn, whole, when either
-    // of its columns changed.
-    int starts[Columns];
-    int widths[Columns];
-    bool unitDirty[Columns];
-    int units = 0;
-    for (int c = 0; c < Columns;) {
-        int w = want[c].width == 2 ? 2 : 1;
-        starts[units] = c;
-        widths[units] = w;
-        unitDirty[units] = dirty[c] || (w == 2 && dirty[c + 1]);
-        ++units;
-        c += w;
-    }
-
-    auto penFits = [&](int u) {
-        const Shown& s = want[starts[u]];
-        if (s.style == StyleBlank) {
-            return pen_ != PenUnknown && pen_ != PenHidden && !(pen_ & (StyleReverse | StyleUnderline));
-        }
-        return s.style == pen_;
-    };
-
-    int u = 0;
-    while (u < units) {
-        if (!unitDirty[u]) {
-            ++u;
+    for (int u = 0; u < units.count; ++u) {
+        if (!units.dirty[u]) {
             continue;
         }
-        int col = starts[u];
-        if (cursorRow_ != row || cursorColumn_ != col) {
-            // A short stretch of unchanged glyphs in the pen in use costs
-            // less to send again than a cursor move.
-            bool filled = false;
-            if (cursorRow_ == row && cursorColumn_ >= 0 && cursorColumn_ < col && col - cursorColumn_ <= 4) {
-                int v = 0;
-                while (v < units && starts[v] < cursorColumn_) ++v;
-                if (v < units && starts[v] == cursorColumn_) {
-                    std::size_t cost = 0;
-                    bool fits = true;
-                    for (int k = v; k < u; ++k) {
-                        if (!penFits(k)) fits = false;
-                        cost += std::strlen(want[starts[k]].text);
-                    }
-                    if (fits && cost <= 4) {
-                        for (int k = v; k < u; ++k) {
-                            out += want[starts[k]].text;
-                        }
-                        cursorColumn_ = col;
-                        filled = true;
-                    }
-                }
-            }
-            if (!filled) {
-                moveTo(col, row, out);
-            }
-        }
-
+        int col = units.starts[u];
+        reach(row, want, units.starts, u, out);
         const Shown& s = want[col];
-        if (!penFits(u)) usePen(s.style == StyleBlank ? 7 : s.style, out);
+        if (!penFits(s)) usePen(s.style == StyleBlank ? 7 : s.style, out);
         out += s.text;
         have[col] = s;
-        if (widths[u] == 2) {
+        if (units.widths[u] == 2) {
             have[col + 1] = want[col + 1];
         }
-        int after = col + widths[u];
+        int after = col + units.widths[u];
         if (after >= Columns) {
             cursorColumn_ = cursorRow_ = -1;  // at the right edge: where the cursor is depends on the terminal
         } else {
             cursorColumn_ = after;
             cursorRow_ = row;
         }
-        ++u;
     }
+}
+
+// Whether the pen in use draws the glyph as it is to look.
+bool Renderer::penFits(const Shown& s) const {
+    if (s.style == StyleBlank) {
+        return pen_ != PenUnknown && pen_ != PenHidden && !(pen_ & (StyleReverse | StyleUnderline));
+    }
+    return s.style == pen_;
+}
+
+// Brings the cursor to the glyph unit u of the row, whose units begin at
+// starts.  A short stretch of unchanged glyphs in the pen in use costs less
+// to send again than a cursor move.
+void Renderer::reach(int row, const Shown* want, const int* starts, int u, std::string& out) {
+    int col = starts[u];
+    if (cursorRow_ == row && cursorColumn_ == col) {
+        return;
+    }
+    if (cursorRow_ == row && cursorColumn_ >= 0 && cursorColumn_ < col && col - cursorColumn_ <= 4) {
+        int v = 0;
+        while (v < u && starts[v] < cursorColumn_) ++v;
+        if (starts[v] == cursorColumn_) {
+            std::size_t cost = 0;
+            bool fits = true;
+            for (int k = v; k < u; ++k) {
+                if (!penFits(want[starts[k]])) fits = false;
+                cost += std::strlen(want[starts[k]].text);
+            }
+            if (fits && cost <= 4) {
+                for (int k = v; k < u; ++k) {
+                    out += want[starts[k]].text;
+                }
+                cursorColumn_ = col;
+                return;
+            }
+        }
+    }
+    moveTo(col, row, out);
 }
 
 void Renderer::moveTo(int column, int row, std::string& out) {
@@ -325,85 +320,6 @@ void Renderer::moveTo(int column, int row, std::string& out) {
     cursorRow_ = row;
 }
 
-void Renderer::appendColour(int colour, bool background, std::string& out) const {
-    switch (mode_) {
-    case ColourMode::TrueColour: {
-        pc98::Rgb rgb = pc98::rgbOf(colour);
-        out += background ? "48;2;" : "38;2;";
-        appendNumber(rgb.red, out);
-        out += ';';
-        appendNumber(rgb.green, out);
-        out += ';';
-        appendNumber(rgb.blue, out);
-        break;
-    }
-    case ColourMode::Palette256:
-        out += background ? "48;5;" : "38;5;";
-        appendNumber(palette256[colour & 7], out);
-        break;
-    case ColourMode::Basic:
-        // Bright foregrounds; the Linux console has only dark backgrounds.
-        if (background) {
-            appendNumber(40 + ansiOf(colour), out);
-        } else {
-            appendNumber(colour == 0 ? 30 : 90 + ansiOf(colour), out);
-        }
-        break;
-    }
-}
-
-void Renderer::usePen(std::uint8_t style, std::string& out) {
-    int colour = style & 7;
-    bool reverse = style & StyleReverse;
-    if (pen_ != PenUnknown && pen_ != PenHidden && mode_ != ColourMode::Basic) {
-        // Only what differs from the pen in use; the ground stays black.
-        out += "\x1b[";
-        bool first = true;
-        auto add = [&](const char* code) {
-            if (!first) out += ';';
-            out += code;
-            first = false;
-        };
-        if ((pen_ ^ style) & StyleReverse) add(reverse ? "7" : "27");
-        if ((pen_ ^ style) & StyleUnderline) add((style & StyleUnderline) ? "4" : "24");
-        if ((pen_ ^ style) & StyleBlink) add((style & StyleBlink) ? "5" : "25");
-        if ((pen_ & 7) != colour) {
-            if (!first) out += ';';
-            appendColour(colour, false, out);
-        }
-        out += 'm';
-        pen_ = style;
-        return;
-    }
-    out += "\x1b[0;";
-    if (style & StyleUnderline) out += "4;";
-    if (style & StyleBlink) out += "5;";
-    if (reverse && mode_ == ColourMode::Basic) {
-        // Reverse video as colours: SGR 7 would swap the Linux console's
-        // brightness onto the glyph.
-        out += "30;";
-        appendColour(colour, true, out);
-    } else {
-        if (reverse) out += "7;";
-        appendColour(colour, false, out);
-        out += ';';
-        appendColour(0, true, out);
-    }
-    out += 'm';
-    pen_ = style;
-}
-
-void Renderer::useHiddenPen(std::string& out) {
-    // Concealed, and drawn in the background's own colour where the terminal
-    // does not conceal.
-    out += "\x1b[0;8;";
-    appendColour(0, false, out);
-    out += ';';
-    appendColour(0, true, out);
-    out += 'm';
-    pen_ = PenHidden;
-}
-
 void Renderer::sendHidden(const pc98::SecretRun& run, int columns, int rows, std::string& out) {
     if (run.row < 1 || run.column < 1 || run.bytes.empty() || rows < 1) {
         return;
@@ -418,10 +334,32 @@ void Renderer::sendHidden(const pc98::SecretRun& run, int columns, int rows, std
     if (row >= Rows || startColumn >= limit) {
         return;
     }
-    // Shift-JIS to UTF-8, each character as the console shows it.
-    std::string text;
     int column = startColumn;
-    const std::string& b = run.bytes;
+    std::string text = hiddenText(run.bytes, limit, column);
+    if (text.empty()) {
+        return;
+    }
+    moveTo(startColumn, row, out);
+    useHiddenPen(out);
+    out += text;
+    cursorColumn_ = column < Columns ? column : -1;
+    if (cursorColumn_ < 0) cursorRow_ = -1;
+    // The cells written over, and a wide glyph that may have been cut at
+    // either end, are drawn again after.
+    if (valid_ && !sizeMessageShown_) {
+        int from = startColumn > 0 ? startColumn - 1 : 0;
+        int to = column < Columns ? column : Columns - 1;
+        for (int c = from; c <= to; ++c) {
+            shown_[row * Columns + c].width = WidthUnknown;
+        }
+    }
+}
+
+// The hidden run's Shift-JIS bytes b as UTF-8, each character as the
+// console shows it, from column on as far as limit; column ends after the
+// last character taken.
+std::string Renderer::hiddenText(const std::string& b, int limit, int& column) const {
+    std::string text;
     for (std::size_t i = 0; i < b.size();) {
         auto lead = static_cast<unsigned char>(b[i]);
         pc98::Cell cell;
@@ -459,110 +397,7 @@ void Renderer::sendHidden(const pc98::SecretRun& run, int columns, int rows, std
         column += width;
         i += used;
     }
-    if (text.empty()) {
-        return;
-    }
-    moveTo(startColumn, row, out);
-    useHiddenPen(out);
-    out += text;
-    cursorColumn_ = column < Columns ? column : -1;
-    if (cursorColumn_ < 0) cursorRow_ = -1;
-    // The cells written over, and a wide glyph that may have been cut at
-    // either end, are drawn again after.
-    if (valid_ && !sizeMessageShown_) {
-        int from = startColumn > 0 ? startColumn - 1 : 0;
-        int to = column < Columns ? column : Columns - 1;
-        for (int c = from; c <= to; ++c) {
-            shown_[row * Columns + c].width = WidthUnknown;
-        }
-    }
-}
-
-void Renderer::sizeMessage(int columns, int rows, std::string& out) {
-    out += "\x1b[0m\x1b[2J";
-    pen_ = PenUnknown;
-    cursorColumn_ = cursorRow_ = -1;
-    sizeMessageShown_ = true;
-    messageColumns_ = columns;
-    messageRows_ = rows;
-    valid_ = false;
-    if (columns <= 0 || rows <= 0) {
-        return;
-    }
-
-    char now[64];
-    std::snprintf(now, sizeof now, "(now %d x %d)", columns, rows);
-    const std::string paragraphs[] = {
-        "ゾモラキ",
-        "端末を 80 x 24 以上に広げてください。",
-        std::string("Please make this terminal at least 80 columns by 24 rows ") + now + ".",
-    };
-
-    // Words wrapped to the terminal's width, cut where a word is wider.
-    std::vector<std::string> lines;
-    for (const std::string& p : paragraphs) {
-        std::string line;
-        int lineWidth = 0;
-        std::size_t i = 0;
-        while (i < p.size()) {
-            // next word: up to a space, or one wide character
-            std::size_t start = i;
-            int width = 0;
-            std::vector<std::pair<std::size_t, int>> chars;  // byte length, width
-            while (i < p.size() && p[i] != ' ') {
-                auto lead = static_cast<unsigned char>(p[i]);
-                std::size_t len = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
-                char32_t cp = lead < 0x80 ? lead : 0x1100;
-                int w = textWidth(cp);
-                chars.push_back({len, w});
-                width += w;
-                i += len;
-                if (w == 2) break;  // wide text breaks between any two characters
-            }
-            std::string word = p.substr(start, i - start);
-            bool space = i < p.size() && p[i] == ' ';
-            if (space) ++i;
-            if (lineWidth > 0 && lineWidth + width > columns) {
-                lines.push_back(line);
-                line.clear();
-                lineWidth = 0;
-            }
-            if (width > columns) {
-                // cut the word itself
-                std::size_t at = 0;
-                for (auto [len, w] : chars) {
-                    if (lineWidth + w > columns) {
-                        lines.push_back(line);
-                        line.clear();
-                        lineWidth = 0;
-                    }
-                    if (w > columns) break;
-                    line.append(word, at, len);
-                    lineWidth += w;
-                    at += len;
-                }
-            } else {
-                line += word;
-                lineWidth += width;
-            }
-            if (space && lineWidth < columns && lineWidth > 0) {
-                line += ' ';
-                ++lineWidth;
-            }
-        }
-        if (!line.empty()) lines.push_back(line);
-        lines.push_back("");
-    }
-    out += "\x1b[0;1m";
-    for (int r = 0; r < rows && r < static_cast<int>(lines.size()); ++r) {
-        const std::string& line = lines[static_cast<std::size_t>(r)];
-        if (line.empty()) continue;
-        moveTo(0, r, out);
-        out += line;
-    }
-    out += "\x1b[0m";
-    pen_ = PenUnknown;
-    cursorColumn_ = cursorRow_ = -1;
+    return text;
 }
 
 }  // namespace term

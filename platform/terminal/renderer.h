@@ -31,15 +31,11 @@ class Renderer {
 public:
     explicit Renderer(ColourMode mode = ColourMode::TrueColour);
 
-    void setColourMode(ColourMode mode);
-    ColourMode colourMode() const { return mode_; }
-
     // Whether the terminal draws ambiguous-width characters (box drawing,
     // ▼, Greek...) two columns wide: such a two-cell character is then sent
     // alone, without the blank or the second half that fills its right
     // cell elsewhere.  Changing it draws everything anew.
     void setAmbiguousWide(bool wide);
-    bool ambiguousWide() const { return ambiguousWide_; }
 
     // The terminal's contents are unknown (start, resume, resize): the next
     // render clears it and draws every cell.
@@ -75,10 +71,18 @@ public:
     void target(const pc98::TextConsole& console, Shown* out);
 
 private:
+    // The cells and the cursor (renderer.cpp).
+    void clearForRedraw(std::string& out);
     void drawRow(int row, const Shown* next, std::string& out);
-    void sendHidden(const pc98::SecretRun& run, int columns, int rows, std::string& out);
-    void sizeMessage(int columns, int rows, std::string& out);
+    bool penFits(const Shown& s) const;
+    void reach(int row, const Shown* want, const int* starts, int u, std::string& out);
     void moveTo(int column, int row, std::string& out);  // 0-based
+    // The hidden words (renderer.cpp).
+    void sendHidden(const pc98::SecretRun& run, int columns, int rows, std::string& out);
+    std::string hiddenText(const std::string& b, int limit, int& column) const;
+    // The request for a larger terminal (size_message.cpp).
+    void sizeMessage(int columns, int rows, std::string& out);
+    // The pen (colours.cpp).
     void usePen(std::uint8_t style, std::string& out);
     void useHiddenPen(std::string& out);
     void appendColour(int colour, bool background, std::string& out) const;
