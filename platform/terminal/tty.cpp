@@ -14,13 +14,19 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <initializer_list>
 #include <limits>
 #include <string>
 
 #include "ambiguous_width.h"
+#include "tty_parts.h"
 
 namespace term::tty {
+
+volatile sig_atomic_t parts::isTaken = 0;
+volatile sig_atomic_t parts::leaving = 0;
+
+using parts::isTaken;
+using parts::leaving;
 
 namespace {
 
@@ -34,11 +40,6 @@ struct termios savedSettings;
 struct termios rawSettings;
 bool isLinuxConsole = false;
 
-volatile sig_atomic_t isTaken = 0;
-volatile sig_atomic_t suspended = 0;
-volatile sig_atomic_t resized = 0;
-volatile sig_atomic_t repaint = 0;
-volatile sig_atomic_t leaving = 0;
 volatile sig_atomic_t terminalGone = 0;
 
 // How long the way out waits for the terminal to take the restore string
@@ -74,7 +75,6 @@ std::string pending;
 bool drained = false;
 
 sigset_t waitMask;  // the mask while waiting for input
-struct sigaction stopAction;
 
 void append(char* buffer, int& length, const char* text) {
     std::size_t n = std::strlen(text);
@@ -142,124 +142,6 @@ std::size_t writeUntil(const char* bytes, std::size_t length, std::uint64_t dead
 // must not hold the way out either.
 void writeBounded(const char* bytes, int length) {
     writeUntil(bytes, static_cast<std::size_t>(length), monotonicUs() + RestoreWaitUs);
-}
-
-// Async-signal-safe.
-void leaveTerminal() {
-    const Strings& s = strings[currentStrings];
-    auto length = static_cast<std::size_t>(s.leaveLength);
-    if (writeUntil(s.leave, length, monotonicUs() + RestoreWaitUs) < length && !terminalGone) {
-        // The terminal has stopped reading: what it has not read of the
-        // game's frames is dropped, and the restore string is what it reads
-        // when it reads again (its CAN ends whatever sequence was cut).
-        ::tcflush(outFd, TCOFLUSH);
-        writeBounded(s.leave, s.leaveLength);
-    }
-    // TCSANOW: a terminal that no longer reads must not hold the way out.
-    ::tcsetattr(inFd, TCSANOW, &savedSettings);
-}
-
-// Async-signal-safe.
-void enterTerminal() {
-    ::tcsetattr(inFd, TCSANOW, &rawSettings);
-    const Strings& s = strings[currentStrings];
-    writeBounded(s.enter, s.enterLength);
-}
-
-void onTerminate(int signal) {
-    int saved = errno;
-    if (isTaken) {
-        isTaken = 0;
-        leaveTerminal();
-    }
-    // The action is the default again (SA_RESETHAND) and not held back
-    // (SA_NODEFER): this ends the process as the signal would have, on
-    // whichever thread it came.
-    ::raise(signal);
-    errno = saved;
-}
-
-void onStop(int) {
-    int saved = errno;
-    bool wasTaken = isTaken;
-    if (wasTaken) {
-        isTaken = 0;
-        leaveTerminal();
-    }
-    suspended = 1;
-    struct sigaction standard {};
-    standard.sa_handler = SIG_DFL;
-    sigemptyset(&standard.sa_mask);
-    ::sigaction(SIGTSTP, &standard, nullptr);
-    sigset_t stop;
-    sigemptyset(&stop);
-    sigaddset(&stop, SIGTSTP);
-    ::sigprocmask(SIG_UNBLOCK, &stop, nullptr);
-    ::raise(SIGTSTP);
-    // Continued: take the terminal again and draw everything anew (unless
-    // the game was on its way out when it was stopped).
-    ::sigaction(SIGTSTP, &stopAction, nullptr);
-    if (wasTaken && !leaving) {
-        enterTerminal();
-        isTaken = 1;
-    }
-    suspended = 0;
-    repaint = 1;
-    errno = saved;
-}
-
-void onContinue(int) {
-    int saved = errno;
-    // Stopped from outside (SIGSTOP): the shell may have set the terminal
-    // back to its own settings meanwhile.
-    if (isTaken && !suspended && !leaving) {
-        ::tcsetattr(inFd, TCSANOW, &rawSettings);
-    }
-    repaint = 1;
-    errno = saved;
-}
-
-void onResize(int) { resized = 1; }
-
-void install(int signal, void (*handler)(int), int flags) {
-    struct sigaction action {};
-    action.sa_handler = handler;
-    action.sa_flags = flags;
-    sigemptyset(&action.sa_mask);
-    ::sigaction(signal, &action, nullptr);
-}
-
-// Every signal whose default action ends the process gives the terminal
-// back first.  These the game always handles: asked to end, or a fault (on
-// whichever thread).
-constexpr int endingSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
-// These it handles unless a library has taken them for itself (a profiler
-// its SIGPROF): sent by someone, or a limit reached (SIGXCPU, SIGXFSZ).
-// SIGPIPE is not among them: a write to a closed socket fails instead.
-constexpr int otherEndingSignals[] = {SIGUSR1, SIGUSR2, SIGALRM, SIGTRAP,   SIGSYS,    SIGXCPU, SIGXFSZ,
-                                      SIGVTALRM, SIGPROF, SIGPWR,  SIGSTKFLT, SIGIO};
-
-void installEnding(int signal, bool always) {
-    struct sigaction current {};
-    if (!always && (::sigaction(signal, nullptr, &current) != 0 || current.sa_handler != SIG_DFL ||
-                    (current.sa_flags & SA_SIGINFO) != 0)) {
-        return;
-    }
-    struct sigaction action {};
-    action.sa_handler = onTerminate;
-    // SA_ONSTACK: a main thread that ran out of stack still gives the
-    // terminal back, on a stack of its own.
-    action.sa_flags = static_cast<int>(SA_RESETHAND | SA_NODEFER | SA_ONSTACK);
-    // While one gives the terminal back, the others wait: the process ends
-    // with the first.
-    sigemptyset(&action.sa_mask);
-    for (int s : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGTSTP}) {
-        if (s != signal) sigaddset(&action.sa_mask, s);
-    }
-    for (int s : otherEndingSignals) {
-        if (s != signal) sigaddset(&action.sa_mask, s);
-    }
-    ::sigaction(signal, &action, nullptr);
 }
 
 // The game's own non-blocking descriptor of the terminal behind fd; fd
@@ -335,9 +217,10 @@ bool probeAmbiguousWidth() {
     return false;
 }
 
-}  // namespace
-
-bool takeOver() {
+// The terminal's descriptors: input from stdin or /dev/tty, output to
+// stdout, the input's descriptor or /dev/tty, whichever is a terminal that
+// can be written; the settings to give back.
+bool openTerminal() {
     if (::isatty(STDIN_FILENO)) {
         inFd = STDIN_FILENO;
     } else {
@@ -358,69 +241,66 @@ bool takeOver() {
     writeFd = openForWriting(outFd);
     char shiftState = TIOCL_GETSHIFTSTATE;
     isLinuxConsole = ::ioctl(inFd, TIOCLINUX, &shiftState) == 0;
+    return true;
+}
 
-    rawSettings = savedSettings;
-    rawSettings.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
-    rawSettings.c_oflag &= ~static_cast<tcflag_t>(OPOST);
-    rawSettings.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
-    rawSettings.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);
-    rawSettings.c_cflag |= CS8;
-    rawSettings.c_cc[VMIN] = 0;
-    rawSettings.c_cc[VTIME] = 0;
+// Raw mode: every byte as it comes, no echo, no signals from keys, no
+// output processing.
+struct termios rawFrom(const struct termios& settings) {
+    struct termios raw = settings;
+    raw.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
+    raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+    raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+    raw.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);
+    raw.c_cflag |= CS8;
+    raw.c_cc[VMIN] = 0;
+    raw.c_cc[VTIME] = 0;
+    return raw;
+}
 
+}  // namespace
+
+void parts::leaveTerminal() {
+    const Strings& s = strings[currentStrings];
+    auto length = static_cast<std::size_t>(s.leaveLength);
+    if (writeUntil(s.leave, length, monotonicUs() + RestoreWaitUs) < length && !terminalGone) {
+        // The terminal has stopped reading: what it has not read of the
+        // game's frames is dropped, and the restore string is what it reads
+        // when it reads again (its CAN ends whatever sequence was cut).
+        ::tcflush(outFd, TCOFLUSH);
+        writeBounded(s.leave, s.leaveLength);
+    }
+    // TCSANOW: a terminal that no longer reads must not hold the way out.
+    ::tcsetattr(inFd, TCSANOW, &savedSettings);
+}
+
+void parts::enterRawMode() { ::tcsetattr(inFd, TCSANOW, &rawSettings); }
+
+void parts::enterTerminal() {
+    enterRawMode();
+    const Strings& s = strings[currentStrings];
+    writeBounded(s.enter, s.enterLength);
+}
+
+bool takeOver() {
+    if (!openTerminal()) {
+        return false;
+    }
+    rawSettings = rawFrom(savedSettings);
     rebuildStrings();
 
-    // The idle game wakes a hundred times a second to look for keys; a
-    // millisecond of slack lets the kernel wake it together with other
-    // timers.  Delays keep their length: they end on absolute deadlines.
+    // The idle game wakes once a second, for its clock; a millisecond of
+    // slack lets the kernel wake it together with other timers.  Delays
+    // keep their length: they end on absolute deadlines.
     ::prctl(PR_SET_TIMERSLACK, 1000000UL, 0, 0, 0);
 
-    // SIGWINCH and SIGCONT only ask for a repaint: they are let in while the
-    // game waits for input, so the wait ends at once.
-    sigset_t deferred;
-    sigemptyset(&deferred);
-    sigaddset(&deferred, SIGWINCH);
-    sigaddset(&deferred, SIGCONT);
-    sigset_t current;
-    ::sigprocmask(SIG_BLOCK, &deferred, &current);
-    waitMask = current;
-    sigdelset(&waitMask, SIGWINCH);
-    sigdelset(&waitMask, SIGCONT);
-
-    static char handlerStack[64 * 1024];
-    stack_t alternate {};
-    alternate.ss_sp = handlerStack;
-    alternate.ss_size = sizeof handlerStack;
-    ::sigaltstack(&alternate, nullptr);
-    for (int s : endingSignals) {
-        installEnding(s, true);
-    }
-    for (int s : otherEndingSignals) {
-        installEnding(s, false);
-    }
-    for (int s = SIGRTMIN; s <= SIGRTMAX; ++s) {
-        installEnding(s, false);
-    }
-    // A write to a closed socket (the speech server gone) fails, rather
-    // than ending the game.
-    struct sigaction pipeAction {};
-    if (::sigaction(SIGPIPE, nullptr, &pipeAction) == 0 && pipeAction.sa_handler == SIG_DFL) {
-        ::signal(SIGPIPE, SIG_IGN);
-    }
-    stopAction = {};
-    stopAction.sa_handler = onStop;
-    sigemptyset(&stopAction.sa_mask);
-    ::sigaction(SIGTSTP, &stopAction, nullptr);
-    install(SIGCONT, onContinue, SA_RESTART);
-    install(SIGWINCH, onResize, SA_RESTART);
+    parts::installSignalHandlers(waitMask);
 
     // Taken before the settings change: a signal in between gives back
     // what was not yet taken, which does no harm.  No signal is held back
     // while the terminal is written to.
     isTaken = 1;
-    ::tcsetattr(inFd, TCSANOW, &rawSettings);
-    const Strings& s = strings[currentStrings];
-    writeBounded(s.enter, s.enterLength);
+    parts::enterTerminal();
     ambiguousIsWide = probeAmbiguousWidth();
     // Which keyboard protocol the terminal speaks: kitty's answers the first
     // query; every terminal answers the second (device attributes).
@@ -435,7 +315,7 @@ void giveBack() {
         // writes it whole itself before it ends the process.
         leaving = 1;
         pending.clear();
-        leaveTerminal();
+        parts::leaveTerminal();
         isTaken = 0;
         // Keys typed after the last one the game read, and late answers of
         // the terminal, are the game's: they must not reach the shell.
@@ -556,23 +436,7 @@ std::size_t waitAndRead(std::uint64_t deadlineUs, char* buffer, std::size_t capa
     return 0;
 }
 
-bool takeResized() {
-    if (resized) {
-        resized = 0;
-        return true;
-    }
-    return false;
-}
-
-bool takeRepaint() {
-    if (repaint) {
-        repaint = 0;
-        return true;
-    }
-    return false;
-}
-
-bool attentionWanted() { return resized || repaint || drained; }
+bool attentionWanted() { return parts::signalPending() || drained; }
 
 std::uint64_t monotonicUs() {
     struct timespec t;
