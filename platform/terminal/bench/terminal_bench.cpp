@@ -2,7 +2,8 @@
 //
 //   idle   CPU time the game process uses per minute of idle play (a course
 //          on screen, nobody typing, the clock ticking), all threads and the
-//          main thread alone;
+//          main thread alone, and how often it wakes (each wake-up ends a
+//          sleep, a voluntary context switch);
 //   bytes  bytes written to the terminal per slide, against one full redraw
 //          of the same screen;
 //   delay  time from a key's bytes reaching the terminal to the first byte
@@ -25,7 +26,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -123,21 +123,44 @@ void type(Game& g, const std::string& bytes) {
     (void)n;
 }
 
-// Nanoseconds on a CPU: every thread of the process, and the main thread.
-void cpuNs(pid_t pid, unsigned long long& all, unsigned long long& main) {
-    all = main = 0;
+// What the threads of the process have used so far: nanoseconds on a CPU
+// and voluntary context switches (times it went to sleep), of every thread
+// and of the main thread.
+struct Usage {
+    unsigned long long cpuNs = 0, mainCpuNs = 0;
+    unsigned long long sleeps = 0, mainSleeps = 0;
+};
+
+unsigned long long sleepsOf(const std::string& status) {
+    std::ifstream in(status);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.rfind("voluntary_ctxt_switches:", 0) == 0) return std::strtoull(line.c_str() + 24, nullptr, 10);
+    }
+    return 0;
+}
+
+Usage usage(pid_t pid) {
+    Usage u;
     std::string dir = "/proc/" + std::to_string(pid) + "/task";
     DIR* d = opendir(dir.c_str());
-    if (!d) return;
+    if (!d) return u;
     while (dirent* e = readdir(d)) {
         if (e->d_name[0] == '.') continue;
-        std::ifstream in(dir + "/" + e->d_name + "/schedstat");
+        std::string task = dir + "/" + e->d_name;
+        std::ifstream in(task + "/schedstat");
         unsigned long long ns = 0;
         in >> ns;
-        all += ns;
-        if (std::to_string(pid) == e->d_name) main = ns;
+        unsigned long long sleeps = sleepsOf(task + "/status");
+        u.cpuNs += ns;
+        u.sleeps += sleeps;
+        if (std::to_string(pid) == e->d_name) {
+            u.mainCpuNs = ns;
+            u.mainSleeps = sleeps;
+        }
     }
     closedir(d);
+    return u;
 }
 
 int quit(Game& g) {
@@ -158,35 +181,28 @@ double percentile(std::vector<double> v, double p) {
     return v[std::min(i, v.size() - 1)];
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    double idleSeconds = argc > 1 ? std::atof(argv[1]) : 30.0;
-    const std::string play = "ＰＬＡＹ";
-
-    // ---- Idle play ----------------------------------------------------------
-    Game g = start({"1"});
-    if (!readUntil(g, play, 10)) {
-        std::fprintf(stderr, "the game did not start\n");
-        return 1;
-    }
-    readFor(g, 1.5);  // past the start tunes
-    unsigned long long all0, main0, all1, main1;
-    cpuNs(g.pid, all0, main0);
+// Idle play: a course on screen, nobody typing, the clock running.
+void measureIdle(Game& g, double seconds) {
+    Usage before = usage(g.pid);
     double t0 = nowSeconds();
-    std::string idleOutput = readFor(g, idleSeconds);
+    std::string idleOutput = readFor(g, seconds);
     double t1 = nowSeconds();
-    cpuNs(g.pid, all1, main1);
-    double perMinuteAll = static_cast<double>(all1 - all0) * 1e-6 * 60.0 / (t1 - t0);
-    double perMinuteMain = static_cast<double>(main1 - main0) * 1e-6 * 60.0 / (t1 - t0);
+    Usage after = usage(g.pid);
+    double minute = 60.0 / (t1 - t0);
+    double perMinuteAll = static_cast<double>(after.cpuNs - before.cpuNs) * 1e-6 * minute;
+    double perMinuteMain = static_cast<double>(after.mainCpuNs - before.mainCpuNs) * 1e-6 * minute;
     std::printf("idle play: %.0f s measured\n", t1 - t0);
     std::printf("  CPU per minute, all threads:  %8.1f ms  (%.3f %% of one core)\n", perMinuteAll, perMinuteAll / 600.0);
     std::printf("  CPU per minute, main thread:  %8.1f ms  (%.3f %% of one core)\n", perMinuteMain, perMinuteMain / 600.0);
-    std::printf("  bytes written per minute:     %8.0f  (the clock)\n",
-                static_cast<double>(idleOutput.size()) * 60.0 / (t1 - t0));
+    std::printf("  wake-ups a second, all threads: %6.2f, main thread: %.2f\n",
+                static_cast<double>(after.sleeps - before.sleeps) / (t1 - t0),
+                static_cast<double>(after.mainSleeps - before.mainSleeps) / (t1 - t0));
+    std::printf("  bytes written per minute:     %8.0f  (the clock)\n", static_cast<double>(idleOutput.size()) * minute);
+}
 
-    // ---- Bytes per slide ------------------------------------------------------
-    // Course 1: the apprentice on cell 17 slides right and back, again and again.
+// Course 1: the apprentice on cell 17 slides right and back, again and
+// again; against a full redraw of the same screen.
+void measureSlides(Game& g) {
     type(g, "\x1bOp");  // pad 0 picks cell 17
     readUntilQuiet(g, 0.3, 5);
     std::vector<std::size_t> slides;
@@ -203,10 +219,11 @@ int main(int argc, char** argv) {
     std::printf("bytes per slide: %.0f on average (%zu to %zu), a full redraw %zu: %.1f %%\n", averageSlide,
                 *std::min_element(slides.begin(), slides.end()), *std::max_element(slides.begin(), slides.end()), full,
                 100.0 * averageSlide / static_cast<double>(full));
+}
 
-    // ---- Key to frame -------------------------------------------------------------
-    // Picks that move the highlight between cells 17 and 20: each answers
-    // with a frame at once.
+// Picks that move the highlight between cells 17 and 20: each answers with
+// a frame at once.
+void measureKeyToFrame(Game& g) {
     std::vector<double> delays;
     for (int i = 0; i < 200; ++i) {
         readUntilQuiet(g, 0.03, 2);
@@ -219,7 +236,21 @@ int main(int argc, char** argv) {
     }
     std::printf("key to frame: median %.0f us, 90th percentile %.0f us, worst %.0f us (%zu keys)\n",
                 percentile(delays, 0.5), percentile(delays, 0.9), percentile(delays, 1.0), delays.size());
+}
 
+}  // namespace
+
+int main(int argc, char** argv) {
+    double idleSeconds = argc > 1 ? std::atof(argv[1]) : 30.0;
+    Game g = start({"1"});
+    if (!readUntil(g, "ＰＬＡＹ", 10)) {
+        std::fprintf(stderr, "the game did not start\n");
+        return 1;
+    }
+    readFor(g, 1.5);  // past the start tunes
+    measureIdle(g, idleSeconds);
+    measureSlides(g);
+    measureKeyToFrame(g);
     int code = quit(g);
     std::printf("exit code %d\n", code);
     return 0;

@@ -101,23 +101,16 @@ private:
     std::string display_;
 };
 
-TEST(TerminalNoProcessLeft, UnderXWithoutASessionBus) {
-    if (!found("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
-    if (!found("dbus-launch")) GTEST_SKIP() << "dbus-launch is not installed: nothing could start a bus";
-    XServer x;
-    ASSERT_FALSE(x.display().empty()) << "Xvfb did not start";
-    char pattern[] = "/tmp/zomo-nobus-XXXXXX";
-    std::string runtime = ::mkdtemp(pattern);
-
-    ASSERT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
-    int fd = -1;
+// build/zomo in a pseudo-terminal of 80 x 25 under display, with no bus to
+// find (none named, none in its runtime folder).  forkpty: the game leads a
+// session and a process group of its own.
+pid_t startGame(const std::string& display, const std::string& runtime, int& fd) {
     struct winsize size {};
     size.ws_row = 25;
     size.ws_col = 80;
-    // forkpty: the game leads a session and a process group of its own.
     pid_t game = ::forkpty(&fd, nullptr, nullptr, &size);
     if (game == 0) {
-        ::setenv("DISPLAY", x.display().c_str(), 1);
+        ::setenv("DISPLAY", display.c_str(), 1);
         ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);  // no bus socket there either
         ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
         ::unsetenv("SPEECHD_ADDRESS");
@@ -126,24 +119,30 @@ TEST(TerminalNoProcessLeft, UnderXWithoutASessionBus) {
         ::execl(ZOMO_PROGRAM, "zomo", static_cast<char*>(nullptr));
         ::_exit(127);
     }
-    ASSERT_GT(game, 0);
+    return game;
+}
 
+// Reads the game's output until text comes, for at most 20 s.
+bool readUntil(int fd, std::string& output, const std::string& text) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (output.find(text) == std::string::npos && std::chrono::steady_clock::now() < end) {
+        struct pollfd p = {fd, POLLIN, 0};
+        if (::poll(&p, 1, 100) <= 0) continue;
+        char buffer[4096];
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n <= 0) break;
+        output.append(buffer, static_cast<std::size_t>(n));
+    }
+    return output.find(text) != std::string::npos;
+}
+
+// Quits the game with ESC, RETURN and waits for it to end, reading its
+// output meanwhile; its wait status.
+int quit(pid_t game, int fd) {
     std::string output;
-    auto readUntil = [&](const std::string& text) {
-        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (output.find(text) == std::string::npos && std::chrono::steady_clock::now() < end) {
-            struct pollfd p = {fd, POLLIN, 0};
-            if (::poll(&p, 1, 100) <= 0) continue;
-            char buffer[4096];
-            ssize_t n = ::read(fd, buffer, sizeof buffer);
-            if (n <= 0) break;
-            output.append(buffer, static_cast<std::size_t>(n));
-        }
-        return output.find(text) != std::string::npos;
-    };
-    EXPECT_TRUE(readUntil("チャレンジコースを選ぶ"));
+    EXPECT_TRUE(readUntil(fd, output, "チャレンジコースを選ぶ"));
     (void)!::write(fd, "\x1b", 1);
-    EXPECT_TRUE(readUntil("終了してもよろしいですか"));
+    EXPECT_TRUE(readUntil(fd, output, "終了してもよろしいですか"));
     (void)!::write(fd, "\r", 1);
     int status = -1;
     auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
@@ -154,8 +153,24 @@ TEST(TerminalNoProcessLeft, UnderXWithoutASessionBus) {
             ADD_FAILURE() << "the game did not end";
             break;
         }
-        readUntil("\x01");  // drains the pty meanwhile
+        readUntil(fd, output, "\x01");  // drains the pty meanwhile
     }
+    return status;
+}
+
+TEST(TerminalNoProcessLeft, UnderXWithoutASessionBus) {
+    if (!found("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
+    if (!found("dbus-launch")) GTEST_SKIP() << "dbus-launch is not installed: nothing could start a bus";
+    XServer x;
+    ASSERT_FALSE(x.display().empty()) << "Xvfb did not start";
+    char pattern[] = "/tmp/zomo-nobus-XXXXXX";
+    std::string runtime = ::mkdtemp(pattern);
+
+    ASSERT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+    int fd = -1;
+    pid_t game = startGame(x.display(), runtime, fd);
+    ASSERT_GT(game, 0);
+    int status = quit(game, fd);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1);
 
     std::vector<Process> left;

@@ -152,12 +152,6 @@ void ScriptedHost::present() {
     ++run->frames;
     run->output += out;
     run->screen->feed(out);
-    if (run->options.frameLog >= 0) {
-        char line[32];
-        int n = std::snprintf(line, sizeof line, "frame %zu\n", out.size());
-        ssize_t written = ::write(run->options.frameLog, line, static_cast<std::size_t>(n));
-        (void)written;
-    }
     if (!run->problem.empty()) return;
     std::string erase = eraseIn(out);
     if (!erase.empty()) {
@@ -177,6 +171,64 @@ void ScriptedHost::present() {
     }
 }
 
+// Nothing left to type: the last keys were read, or a lone ESC is still
+// waiting for its timeout (which comes before limit); else the script ran
+// out while the game waited for a key.
+void scriptDone(std::uint64_t limit) {
+    std::uint64_t deadline = run->session->nextDeadlineUs();
+    if (deadline <= limit && deadline != UINT64_MAX) {
+        passTime(deadline);
+        return;
+    }
+    run->problem = "the script ran out while the game waited for a key";
+    finish(ScriptRanOut);
+}
+
+void checkHeard(const Step& step) {
+    bool heard = std::find(run->tones.begin() + static_cast<std::ptrdiff_t>(run->tonesBefore), run->tones.end(),
+                           pc98::beeperCounter(step.heardHz)) != run->tones.end();
+    if (!heard && run->problem.empty()) {
+        run->problem = "step " + std::to_string(run->next) + ": no " + std::to_string(step.heardHz) +
+                       " Hz tone since the step before";
+    }
+}
+
+void checkShown(const Step& step) {
+    std::string seen = run->screen->rowText(step.checkRow - 1);
+    if (seen.find(step.checkText) == std::string::npos && run->problem.empty()) {
+        run->problem = "step " + std::to_string(run->next) + ": row " + std::to_string(step.checkRow) + " shows \"" +
+                       seen + "\", not \"" + step.checkText + "\"";
+    }
+}
+
+// Takes a step that has come due; true when it gave the game something to
+// look at (keys, a resized terminal).
+bool takeStep(const Step& step) {
+    if (step.heardHz > 0) {
+        checkHeard(step);
+        return false;
+    }
+    run->tonesBefore = run->tones.size();
+    if (step.checkRow > 0) {
+        checkShown(step);
+        return false;
+    }
+    if (step.columns > 0) {
+        run->columns = step.columns;
+        run->rows = step.rows;
+        run->screen->resize(step.rows, step.columns);
+        // a resized terminal is drawn afresh
+        std::string out;
+        run->session->frame(run->columns, run->rows, true, out);
+        run->output += out;
+        run->screen->feed(out);
+        return true;
+    }
+    bool got = run->session->input(step.bytes.data(), step.bytes.size(), run->clock.nowUs());
+    run->session->takeProtocolChange();
+    return got;
+}
+
 void ScriptedHost::waitForInput(int timeoutMs) {
     run->session->noteKeysTaken();
     if (!theMachine.keyboard.empty()) return;
@@ -184,14 +236,8 @@ void ScriptedHost::waitForInput(int timeoutMs) {
         timeoutMs < 0 ? UINT64_MAX : run->clock.nowUs() + static_cast<std::uint64_t>(timeoutMs) * 1000;
     for (;;) {
         if (run->next >= run->steps.size()) {
-            // Nothing left to type: the last keys were read or a lone ESC is
-            // still waiting for its timeout.
-            if (run->session->nextDeadlineUs() <= limit && run->session->nextDeadlineUs() != UINT64_MAX) {
-                passTime(run->session->nextDeadlineUs());
-                return;
-            }
-            run->problem = "the script ran out while the game waited for a key";
-            finish(ScriptRanOut);
+            scriptDone(limit);
+            return;
         }
         const Step& step = run->steps[run->next];
         if (!run->stepWaiting) {
@@ -206,38 +252,7 @@ void ScriptedHost::waitForInput(int timeoutMs) {
         passTime(due);
         run->stepWaiting = false;
         ++run->next;
-        if (step.heardHz > 0) {
-            bool heard = std::find(run->tones.begin() + static_cast<std::ptrdiff_t>(run->tonesBefore), run->tones.end(),
-                                   pc98::beeperCounter(step.heardHz)) != run->tones.end();
-            if (!heard && run->problem.empty()) {
-                run->problem = "step " + std::to_string(run->next) + ": no " + std::to_string(step.heardHz) +
-                               " Hz tone since the step before";
-            }
-            continue;
-        }
-        run->tonesBefore = run->tones.size();
-        if (step.checkRow > 0) {
-            std::string seen = run->screen->rowText(step.checkRow - 1);
-            if (seen.find(step.checkText) == std::string::npos && run->problem.empty()) {
-                run->problem = "step " + std::to_string(run->next) + ": row " + std::to_string(step.checkRow) +
-                               " shows \"" + seen + "\", not \"" + step.checkText + "\"";
-            }
-            continue;
-        }
-        if (step.columns > 0) {
-            run->columns = step.columns;
-            run->rows = step.rows;
-            run->screen->resize(step.rows, step.columns);
-            // a resized terminal is drawn afresh
-            std::string out;
-            run->session->frame(run->columns, run->rows, true, out);
-            run->output += out;
-            run->screen->feed(out);
-            return;
-        }
-        bool got = run->session->input(step.bytes.data(), step.bytes.size(), run->clock.nowUs());
-        run->session->takeProtocolChange();
-        if (got) return;
+        if (takeStep(step)) return;
     }
 }
 

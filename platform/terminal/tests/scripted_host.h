@@ -43,9 +43,6 @@ struct Options {
     int rows = 25;
     // Texts that must appear in the output stream (hidden words).
     std::vector<std::string> mustSend;
-    // When set, the number of bytes each frame took goes to this file
-    // descriptor as text lines "frame <bytes>" (for the benchmark).
-    int frameLog = -1;
 };
 
 inline constexpr int BadFrame = 97;

@@ -420,8 +420,10 @@ std::string stuckSoundPlaces() {
     return dir;
 }
 
-std::vector<WayOut> waysOut() {
-    std::vector<WayOut> rows = {
+// The keys, the signals that end a game, a terminal that stops reading, and
+// the answers of odd terminals.
+std::vector<WayOut> keysAndSignals() {
+    return {
         {"QuitInXterm", Game, &Xterm, quitWithKeys(), exits(1)},
         {"QuitInKitty", Game, &Kitty, quitWithKeys(), exits(1)},
         {"Term", Game, &Kitty, sent(SIGTERM), killedBy(SIGTERM)},
@@ -469,47 +471,70 @@ std::vector<WayOut> waysOut() {
          },
          killedBy(SIGTERM)},
     };
-    // Every other signal whose default action ends the process.
-    struct Named {
-        const char* name;
-        int signal;
-    };
-    const Named others[] = {
+}
+
+struct NamedSignal {
+    const char* name;
+    int signal;
+};
+
+// Every other signal whose default action ends the process.
+std::vector<WayOut> otherEndingSignals() {
+    const NamedSignal others[] = {
         {"User1", SIGUSR1},   {"User2", SIGUSR2},          {"Alarm", SIGALRM},        {"Trap", SIGTRAP},
         {"BadSystemCall", SIGSYS}, {"CpuTimeLimit", SIGXCPU}, {"FileSizeLimit", SIGXFSZ}, {"VirtualTimer", SIGVTALRM},
         {"ProfilingTimer", SIGPROF}, {"PowerFailure", SIGPWR}, {"StackFault", SIGSTKFLT}, {"InputOutput", SIGIO},
         {"FirstRealTime", SIGRTMIN}, {"LastRealTime", SIGRTMAX},
     };
-    for (const Named& n : others) {
+    std::vector<WayOut> rows;
+    for (const NamedSignal& n : others) {
         rows.push_back({n.name, Game, &Kitty, sent(n.signal), killedBy(n.signal)});
     }
-    // A fault on a thread other than the main one.
-    const Named faults[] = {
+    return rows;
+}
+
+// A fault on a thread other than the main one, or the main one's stack
+// overflowing.
+std::vector<WayOut> faults() {
+    const NamedSignal faults[] = {
         {"SegfaultOnSecondThread", SIGSEGV}, {"IllegalInstructionOnSecondThread", SIGILL},
         {"AbortOnSecondThread", SIGABRT},    {"FloatingPointOnSecondThread", SIGFPE},
         {"BusErrorOnSecondThread", SIGBUS},
     };
     const char* how[] = {"segv", "ill", "abrt", "fpe", "bus"};
+    std::vector<WayOut> rows;
     for (std::size_t i = 0; i < std::size(faults); ++i) {
         rows.push_back(
             {faults[i].name, {FAULT_HELPER, how[i]}, &Xterm, faultOnSecondThread(), killedBy(faults[i].signal), false});
     }
     rows.push_back({"SegfaultOnTheSoundThread", Game, &Xterm, faultOnTheSoundThread(SIGSEGV), killedBy(SIGSEGV)});
     rows.push_back({"AbortOnTheSoundThread", Game, &Kitty, faultOnTheSoundThread(SIGABRT), killedBy(SIGABRT)});
-    // A sound device that never finishes opening holds neither the game nor
-    // its signals: it plays (silently), quits and ends on TERM as ever.
+    rows.push_back({"StackOverflowOnTheMainThread", {FAULT_HELPER, "overflow"}, &Xterm, faultOnSecondThread(),
+                    killedBy(SIGSEGV), false});
+    return rows;
+}
+
+// A sound device that never finishes opening holds neither the game nor its
+// signals: it plays (silently), quits and ends on TERM as ever.
+std::vector<WayOut> stuckSound() {
     static const std::string stuck = stuckSoundPlaces();
     const Program::Environment silentServer {{"SDL_AUDIODRIVER", "pulseaudio"},
                                              {"PULSE_SERVER", "unix:" + stuck + "/silent-server"}};
     const Program::Environment unreadFile {{"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", stuck + "/nobody-reads"}};
-    rows.push_back({"QuitWhileTheSoundServerNeverAnswers", Game, &Xterm, quitWithKeys(), exits(1), true, silentServer});
-    rows.push_back({"TermWhileTheSoundServerNeverAnswers", Game, &Kitty, sent(SIGTERM), killedBy(SIGTERM), true,
-                    silentServer});
-    rows.push_back({"QuitWhileTheSoundFileIsNeverRead", Game, &Kitty, quitWithKeys(), exits(1), true, unreadFile});
-    rows.push_back({"HangupWhileTheSoundFileIsNeverRead", Game, &Xterm, sent(SIGHUP), killedBy(SIGHUP), true,
-                    unreadFile});
-    rows.push_back({"StackOverflowOnTheMainThread", {FAULT_HELPER, "overflow"}, &Xterm, faultOnSecondThread(),
-                    killedBy(SIGSEGV), false});
+    return {
+        {"QuitWhileTheSoundServerNeverAnswers", Game, &Xterm, quitWithKeys(), exits(1), true, silentServer},
+        {"TermWhileTheSoundServerNeverAnswers", Game, &Kitty, sent(SIGTERM), killedBy(SIGTERM), true, silentServer},
+        {"QuitWhileTheSoundFileIsNeverRead", Game, &Kitty, quitWithKeys(), exits(1), true, unreadFile},
+        {"HangupWhileTheSoundFileIsNeverRead", Game, &Xterm, sent(SIGHUP), killedBy(SIGHUP), true, unreadFile},
+    };
+}
+
+std::vector<WayOut> waysOut() {
+    std::vector<WayOut> rows;
+    for (auto part : {keysAndSignals, otherEndingSignals, faults, stuckSound}) {
+        std::vector<WayOut> more = part();
+        rows.insert(rows.end(), more.begin(), more.end());
+    }
     return rows;
 }
 
