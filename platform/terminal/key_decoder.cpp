@@ -1,9 +1,9 @@
 #include "key_decoder.h"
+#include "decoder_parts.h"
 
 #include <algorithm>
 #include <limits>
 
-#include "decoder_parts.h"
 #include "platform/pc98/jis_keys.h"
 #include "platform/pc98/keyboard.h"
 

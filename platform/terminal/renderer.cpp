@@ -1,10 +1,10 @@
 #include "renderer.h"
+#include "renderer_parts.h"
 
 #include <cstdio>
 #include <cstring>
 
 #include "platform/pc98/display.h"
-#include "renderer_parts.h"
 
 namespace term {
 
