@@ -95,7 +95,6 @@ public:
     void releaseKeyModifiers(std::vector<InputEvent>& out);
 
     std::uint8_t keyState() const;
-    bool kanaLock() const { return kanaLock_; }
 
 private:
     enum class State : std::uint8_t { Ground, Escape, Csi, CsiSkip, Ss3, LinuxFunction, String, StringEscape, Utf8 };

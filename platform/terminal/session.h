@@ -55,8 +55,6 @@ public:
     // The terminal draws ambiguous-width characters two columns wide.
     void setAmbiguousWide(bool wide) { renderer_.setAmbiguousWide(wide); }
 
-    const KeyDecoder& decoder() const { return decoder_; }
-
 private:
     bool apply();
 
