@@ -3,7 +3,8 @@
 //   idle   CPU time the game process uses per minute of idle play (a course
 //          on screen, nobody typing, the clock ticking), all threads and the
 //          main thread alone, and how often it wakes (each wake-up ends a
-//          sleep, a voluntary context switch);
+//          sleep, a voluntary context switch) and how often the CPU is taken
+//          from it while it runs (an involuntary one);
 //   bytes  bytes written to the terminal per slide, against one full redraw
 //          of the same screen;
 //   delay  time from a key's bytes reaching the terminal to the first byte
@@ -123,19 +124,22 @@ void type(Game& g, const std::string& bytes) {
     (void)n;
 }
 
-// What the threads of the process have used so far: nanoseconds on a CPU
-// and voluntary context switches (times it went to sleep), of every thread
-// and of the main thread.
+// What the threads of the process have used so far: nanoseconds on a CPU,
+// voluntary context switches (times a thread went to sleep) and involuntary
+// ones (times the CPU was taken from it), of every thread and of the main
+// thread.
 struct Usage {
     unsigned long long cpuNs = 0, mainCpuNs = 0;
     unsigned long long sleeps = 0, mainSleeps = 0;
+    unsigned long long preempted = 0;
 };
 
-unsigned long long sleepsOf(const std::string& status) {
+// A count from a thread's status file.
+unsigned long long countOf(const std::string& status, const std::string& name) {
     std::ifstream in(status);
     std::string line;
     while (std::getline(in, line)) {
-        if (line.rfind("voluntary_ctxt_switches:", 0) == 0) return std::strtoull(line.c_str() + 24, nullptr, 10);
+        if (line.rfind(name + ":", 0) == 0) return std::strtoull(line.c_str() + name.size() + 1, nullptr, 10);
     }
     return 0;
 }
@@ -151,9 +155,10 @@ Usage usage(pid_t pid) {
         std::ifstream in(task + "/schedstat");
         unsigned long long ns = 0;
         in >> ns;
-        unsigned long long sleeps = sleepsOf(task + "/status");
+        unsigned long long sleeps = countOf(task + "/status", "voluntary_ctxt_switches");
         u.cpuNs += ns;
         u.sleeps += sleeps;
+        u.preempted += countOf(task + "/status", "nonvoluntary_ctxt_switches");
         if (std::to_string(pid) == e->d_name) {
             u.mainCpuNs = ns;
             u.mainSleeps = sleeps;
@@ -197,6 +202,8 @@ void measureIdle(Game& g, double seconds) {
     std::printf("  wake-ups a second, all threads: %6.2f, main thread: %.2f\n",
                 static_cast<double>(after.sleeps - before.sleeps) / (t1 - t0),
                 static_cast<double>(after.mainSleeps - before.mainSleeps) / (t1 - t0));
+    std::printf("  CPU taken from it a second:     %6.2f  (involuntary context switches)\n",
+                static_cast<double>(after.preempted - before.preempted) / (t1 - t0));
     std::printf("  bytes written per minute:     %8.0f  (the clock)\n", static_cast<double>(idleOutput.size()) * minute);
 }
 
