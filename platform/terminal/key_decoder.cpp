@@ -1,3 +1,8 @@
+// The key decoder's byte stream: one function for each state of the
+// decoder (plain text and controls, ESC, CSI, SS3, strings, UTF-8), the
+// timeouts that complete a lone ESC or let go of an inferred CTRL, and what
+// a decoded key becomes: a PC-98 key struck under its key state.  The
+// sequences themselves are read in escape_sequences.cpp and kitty_keys.cpp.
 #include "key_decoder.h"
 #include "decoder_parts.h"
 

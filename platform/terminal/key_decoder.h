@@ -134,7 +134,8 @@ private:
     void modifyOtherKey(const decoding::CsiParams& p, std::uint64_t nowUs, std::vector<InputEvent>& out);
     bool modifierKey(int code, bool pressed, bool caps, std::uint64_t nowUs, std::vector<InputEvent>& out);
 
-    // What a decoded key becomes (key_decoder.cpp).
+    // What a decoded key becomes, the key state and the timeouts
+    // (key_decoder.cpp).
     void text(char32_t character, Modifiers mods, std::uint64_t nowUs, std::vector<InputEvent>& out);
     void named(int key, Modifiers mods, int eventType, std::uint64_t nowUs, std::vector<InputEvent>& out);
     void strike(std::uint8_t scan, std::uint8_t character, Modifiers mods, std::uint64_t nowUs,

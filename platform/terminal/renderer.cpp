@@ -1,3 +1,7 @@
+// The renderer's cells: the console's picture as the terminal is to show
+// it, the rows drawn where they changed, the cursor moved the shortest way,
+// and the hidden words sent before them.  The pen is in colours.cpp, the
+// request for a larger terminal in size_message.cpp.
 #include "renderer.h"
 #include "renderer_parts.h"
 
