@@ -40,7 +40,8 @@ bool pollConsole() {
 }
 
 // Reads input until the deadline or, with stopAtInput, until something came
-// (or a signal asks for a repaint).
+// (or a signal asks for a repaint, or the terminal has taken the rest of a
+// frame).
 void readInput(std::uint64_t deadlineUs, bool stopAtInput) {
     char buffer[4096];
     for (;;) {
