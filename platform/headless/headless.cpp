@@ -36,9 +36,8 @@ void PrintTo(const Key& key, std::ostream* os) {
 }
 
 Key keys::pad(char c) {
-    static constexpr const char* padKeys = "-/789*456+123=0,.";
-    for (int i = 0; padKeys[i]; ++i) {
-        if (padKeys[i] == c) {
+    for (int i = 0; i < pc98::PadKeys; ++i) {
+        if (pc98::PadCharacters[i] == c) {
             return Key {static_cast<std::uint8_t>(pc98::scan::PadMinus + i), static_cast<std::uint8_t>(c)};
         }
     }
