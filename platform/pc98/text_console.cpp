@@ -12,6 +12,8 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/pc98/shift_jis.h"
+
 namespace pc98 {
 
 namespace {
@@ -30,11 +32,6 @@ constexpr std::size_t MaxSecretBytes = 4096;
 constexpr std::size_t MaxSecretRuns = 256;
 
 constexpr Cell BlankCell {};
-
-bool isLeadByte(unsigned byte) { return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC); }
-bool isTrailByte(unsigned byte) { return (byte >= 0x40 && byte <= 0x7E) || (byte >= 0x80 && byte <= 0xFC); }
-// NEC rows 9 to 11: double-byte codes drawn in a single cell.
-bool isHalfWidthDoubleByte(unsigned code) { return code >= 0x8540 && code <= 0x869E; }
 
 int clampInt(int value, int low, int high) { return std::min(std::max(value, low), high); }
 
@@ -221,19 +218,23 @@ void TextConsole::setTextAttribute(int value) {
     textAttribute_ = static_cast<std::uint8_t>(colourIndexOfGameColour(value & 7) << 5 | reverse | AttrVisible);
 }
 
+// A lead byte held from the byte before: with its trail it is printed as one
+// code (true, the byte is used); before any other byte it stands alone, and
+// the byte counts afresh (false).
+bool TextConsole::completeCode(int& lead, unsigned char byte, std::uint8_t attribute, bool console) {
+    if (lead < 0) {
+        return false;
+    }
+    const char pair[2] = {static_cast<char>(lead), static_cast<char>(byte)};
+    lead = -1;
+    const ShiftJisCode code = codeAt(std::string_view(pair, 2), 0);
+    print(code.code, cellsOf(code.code), attribute, console, pair, code.bytes);
+    return code.bytes == 2;
+}
+
 void TextConsole::feedText(unsigned char byte) {
-    if (textLead_ >= 0) {
-        const auto lead = static_cast<unsigned char>(textLead_);
-        textLead_ = -1;
-        if (isTrailByte(byte)) {
-            const auto code = static_cast<std::uint16_t>(lead << 8 | byte);
-            const char pair[2] = {static_cast<char>(lead), static_cast<char>(byte)};
-            print(code, isHalfWidthDoubleByte(code) ? 1 : 2, textAttribute_, false, pair, 2);
-            return;
-        }
-        // Not a trail byte: the lead stands alone, and this byte counts afresh.
-        const char alone = static_cast<char>(lead);
-        print(lead, 1, textAttribute_, false, &alone, 1);
+    if (completeCode(textLead_, byte, textAttribute_, false)) {
+        return;
     }
     if (byte == '\r') {
         setCursor(1, row_);
@@ -275,17 +276,8 @@ void TextConsole::feedConsole(unsigned char byte) {
     if (!escape_.empty() && continueEscape(byte)) {
         return;
     }
-    if (consoleLead_ >= 0) {
-        const auto lead = static_cast<unsigned char>(consoleLead_);
-        consoleLead_ = -1;
-        if (isTrailByte(byte)) {
-            const auto code = static_cast<std::uint16_t>(lead << 8 | byte);
-            const char pair[2] = {static_cast<char>(lead), static_cast<char>(byte)};
-            print(code, isHalfWidthDoubleByte(code) ? 1 : 2, consoleAttribute_, true, pair, 2);
-            return;
-        }
-        const char alone = static_cast<char>(lead);
-        print(lead, 1, consoleAttribute_, true, &alone, 1);
+    if (completeCode(consoleLead_, byte, consoleAttribute_, true)) {
+        return;
     }
     switch (byte) {
     case Escape:

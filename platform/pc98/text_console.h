@@ -103,6 +103,7 @@ public:
 private:
     void print(std::uint16_t code, int width, std::uint8_t attribute, bool console,
                const char* bytes, int length);
+    bool completeCode(int& lead, unsigned char byte, std::uint8_t attribute, bool console);
     void feedText(unsigned char byte);
     void feedConsole(unsigned char byte);
     bool continueEscape(unsigned char byte);

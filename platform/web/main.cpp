@@ -13,6 +13,7 @@
 #include "platform/pc98/display.h"
 #include "platform/pc98/jis_keys.h"
 #include "platform/pc98/machine.h"
+#include "platform/pc98/shift_jis.h"
 #include "platform/platform.h"
 #include "platform/raster/rasteriser.h"
 #include "platform/services.h"
@@ -129,17 +130,7 @@ class WebSpeech final : public pc98::SpeechDriver {
 public:
     bool available() override { return true; }
     void say(const char* sjisText) override {
-        std::string text;
-        const auto* p = reinterpret_cast<const unsigned char*>(sjisText);
-        while (*p != 0) {
-            std::uint16_t code = *p++;
-            bool lead = (code >= 0x81 && code <= 0x9F) || (code >= 0xE0 && code <= 0xFC);
-            if (lead && *p != 0) code = static_cast<std::uint16_t>(code << 8 | *p++);
-            if (std::uint32_t u = pc98::unicodeOf(code)) {
-                char utf8[5];
-                text.append(utf8, static_cast<std::size_t>(pc98::utf8Encode(u, utf8)));
-            }
-        }
+        std::string text = pc98::utf8OfShiftJis(sjisText);
         std::optional<std::string> reading = speech::countReading(sjisText);
         zomo_say(text.c_str(), reading ? reading->c_str() : text.c_str());
     }
