@@ -30,7 +30,7 @@ void startPlay(bool withStartTune) {
     moveCursor(1, 25);
     writeConsole("\033[0K");
     writeText("  ＰＬＡＹ"_sj);
-    setColour(4);
+    setColour(Colour::Red);
     if (gameState.keyLayout == LayoutNotebookF6) {
         writeText("    ノートパソコン用２  左上角＝Ｆ６"_sj);
         tuneDouble();
@@ -38,7 +38,7 @@ void startPlay(bool withStartTune) {
         writeText("    ノートパソコン用１  左上角＝Ｆ５"_sj);
         tuneSingle();
     }
-    setColour(7);
+    setColour(Colour::White);
     gameState.startTime = secondsNow();
 }
 

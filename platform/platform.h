@@ -25,10 +25,21 @@ void clearScreen();
 void moveCursor(int column, int row);
 int cursorColumn();
 int cursorRow();
-// Colours for attributed writes: 0 black, 1 blue, 2 green, 3 cyan, 4 red,
-// 5 magenta, 6 yellow, 7 white.  Reverse video is left as it is.
-void setColour(int colour);
-// 512: reverse video on, colour 0.  15: reverse video off, colour 7.
+// The colours of attributed writes, numbered as the game numbers them.
+enum class Colour : std::uint8_t {
+    Black = 0,
+    Blue = 1,
+    Green = 2,
+    Cyan = 3,
+    Red = 4,
+    Magenta = 5,
+    Yellow = 6,
+    White = 7,
+};
+// Reverse video is left as it is.
+void setColour(Colour colour);
+// 512: reverse video on, Colour::Black.  15: reverse video off,
+// Colour::White.
 void setAttribute(int attribute);
 void writeText(const char* text);
 void writeConsole(const char* text);

@@ -71,7 +71,7 @@ void clearScreen() { machine->console.clear(); }
 void moveCursor(int column, int row) { machine->console.moveCursor(column, row); }
 int cursorColumn() { return machine->console.column(); }
 int cursorRow() { return machine->console.row(); }
-void setColour(int colour) { machine->console.setTextColour(colour); }
+void setColour(Colour colour) { machine->console.setTextColour(colour); }
 void setAttribute(int attribute) { machine->console.setTextAttribute(attribute); }
 void writeText(const char* text) { machine->console.writeText(text, std::strlen(text)); }
 void writeConsole(const char* text) { machine->console.writeConsole(text, std::strlen(text)); }

@@ -78,22 +78,22 @@ struct PieceKind {
     Shape shape;
     const char* name;
     const char* label;
-    int fillColour;  // 1 blue, 2 green, 3 cyan, 4 red, 5 magenta, 6 yellow, 7 white
+    Colour fillColour;
 };
 
 inline constexpr PieceKind pieceKinds[] = {
-    {PieceFatherTop, ShapeVertical, "ﾁﾁ"_sj, "父親"_sj, 1},
-    {PieceFatherLeft, ShapeHorizontal, "ﾁﾁ"_sj, "父親"_sj, 1},
-    {PieceMotherTop, ShapeVertical, "ﾊﾊ"_sj, "母親"_sj, 4},
-    {PieceMotherLeft, ShapeHorizontal, "ﾊﾊ"_sj, "母親"_sj, 4},
-    {PieceMaidTop, ShapeVertical, "ｹﾞｼﾞｮ"_sj, "下女"_sj, 5},
-    {PieceMaidLeft, ShapeHorizontal, "ｹﾞｼﾞｮ"_sj, "下女"_sj, 5},
-    {PieceManservantTop, ShapeVertical, "ｹﾞﾅﾝ"_sj, "下男"_sj, 3},
-    {PieceManservantLeft, ShapeHorizontal, "ｹﾞﾅﾝ"_sj, "下男"_sj, 3},
-    {PieceApprentice, ShapeSingle, "ｺｿﾞｰ"_sj, "小僧"_sj, 2},
-    {PieceHeadClerkLeft, ShapeHorizontal, "ﾊﾞﾝﾄｰ"_sj, "番頭"_sj, 6},
-    {PieceDaughterTopLeft, ShapeSquare, "ﾑｽﾒ"_sj, " 娘 "_sj, 7},
-    {PieceEmpty, ShapeEmpty, "ｱｷ"_sj, "", 0},
+    {PieceFatherTop, ShapeVertical, "ﾁﾁ"_sj, "父親"_sj, Colour::Blue},
+    {PieceFatherLeft, ShapeHorizontal, "ﾁﾁ"_sj, "父親"_sj, Colour::Blue},
+    {PieceMotherTop, ShapeVertical, "ﾊﾊ"_sj, "母親"_sj, Colour::Red},
+    {PieceMotherLeft, ShapeHorizontal, "ﾊﾊ"_sj, "母親"_sj, Colour::Red},
+    {PieceMaidTop, ShapeVertical, "ｹﾞｼﾞｮ"_sj, "下女"_sj, Colour::Magenta},
+    {PieceMaidLeft, ShapeHorizontal, "ｹﾞｼﾞｮ"_sj, "下女"_sj, Colour::Magenta},
+    {PieceManservantTop, ShapeVertical, "ｹﾞﾅﾝ"_sj, "下男"_sj, Colour::Cyan},
+    {PieceManservantLeft, ShapeHorizontal, "ｹﾞﾅﾝ"_sj, "下男"_sj, Colour::Cyan},
+    {PieceApprentice, ShapeSingle, "ｺｿﾞｰ"_sj, "小僧"_sj, Colour::Green},
+    {PieceHeadClerkLeft, ShapeHorizontal, "ﾊﾞﾝﾄｰ"_sj, "番頭"_sj, Colour::Yellow},
+    {PieceDaughterTopLeft, ShapeSquare, "ﾑｽﾒ"_sj, " 娘 "_sj, Colour::White},
+    {PieceEmpty, ShapeEmpty, "ｱｷ"_sj, "", Colour::Black},
 };
 inline constexpr int PieceKindCount = static_cast<int>(std::size(pieceKinds));
 inline constexpr int EmptyKind = PieceKindCount - 1;

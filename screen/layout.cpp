@@ -7,9 +7,9 @@
 const char* const titleBanner = "  ゲーム ゾモラキ  (ZOMO.EXE) 娘を出口まで動かしてください  ＥＳＣ＝終了"_sj;
 
 void drawTitleBanner() {
-    setColour(3);
+    setColour(Colour::Cyan);
     writeText(titleBanner);
-    setColour(7);
+    setColour(Colour::White);
 }
 
 namespace {

@@ -13,8 +13,8 @@ namespace {
 
 inline constexpr int AttributeReverse = 512;
 inline constexpr int AttributePlain = 15;
-inline constexpr int ColourFrame = 6;      // yellow
-inline constexpr int ColourHighlight = 7;  // white
+inline constexpr Colour ColourFrame = Colour::Yellow;
+inline constexpr Colour ColourHighlight = Colour::White;
 
 // The cursor moves that walk a shape's area.
 struct Geometry {
@@ -93,7 +93,7 @@ void drawPiece(const PieceKind& kind) {
         writeConsole(g.fillStep);
     }
     setAttribute(AttributePlain);
-    setColour(7);
+    setColour(Colour::White);
     writeConsole(look.nameMove);
     writeText(kind.label);
 }

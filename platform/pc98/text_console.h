@@ -30,11 +30,11 @@ inline constexpr std::uint8_t AttrNormal = 0xE1;  // white, visible
 // 3 magenta, 4 green, 5 cyan, 6 yellow, 7 white.
 constexpr int colourIndex(std::uint8_t attribute) { return attribute >> 5; }
 
-// The game numbers its colours otherwise (0 black, 1 blue, 2 green, 3 cyan,
-// 4 red, 5 magenta, 6 yellow, 7 white); this gives the PC-98 index.
-constexpr int colourIndexOfGameColour(int gameColour) {
+// The game numbers its colours otherwise (Colour, platform.h); this gives
+// the PC-98 index of one (only its low three bits count).
+constexpr int colourIndexOf(Colour colour) {
     constexpr int map[8] = {0, 1, 4, 5, 2, 3, 6, 7};
-    return map[gameColour & 7];
+    return map[static_cast<int>(colour) & 7];
 }
 
 enum class CellPart : std::uint8_t {
@@ -73,8 +73,8 @@ public:
     int column() const { return column_; }
     int row() const { return row_; }
 
-    // Attributed writes: colour (game numbering) and the reverse flag.
-    void setTextColour(int gameColour);
+    // Attributed writes: colour and the reverse flag.
+    void setTextColour(Colour colour);
     void setTextAttribute(int value);  // 512 reverse on, colour 0; 15 plain
     std::uint8_t textAttribute() const { return textAttribute_; }
     void writeText(const char* bytes, std::size_t length);

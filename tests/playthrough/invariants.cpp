@@ -41,7 +41,7 @@ std::string frameCellFault(int column, int row, std::uint16_t glyph, bool leftHa
     if (((c.attribute & pc98::AttrReverse) != 0) != reversed) {
         return "frame at " + place(column, row) + (reversed ? " not" : "") + " in reverse video";
     }
-    if (pc98::colourIndex(c.attribute) != pc98::colourIndexOfGameColour(colour)) {
+    if (pc98::colourIndex(c.attribute) != pc98::colourIndexOf(static_cast<Colour>(colour))) {
         return "frame at " + place(column, row) + " in colour " + std::to_string(pc98::colourIndex(c.attribute));
     }
     return "";
@@ -69,7 +69,7 @@ std::string pieceFault(int anchor, const PieceLook& look, int frameColour) {
             } else {
                 const pc98::Cell& c = cellAt(column, row);
                 if (c.code != 0x20 || (c.attribute & pc98::AttrReverse) == 0 ||
-                    pc98::colourIndex(c.attribute) != pc98::colourIndexOfGameColour(look.fillColour)) {
+                    pc98::colourIndex(c.attribute) != pc98::colourIndexOf(static_cast<Colour>(look.fillColour))) {
                     return "piece on " + at(anchor) + ": fill wrong at " + place(column, row);
                 }
             }
