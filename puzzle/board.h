@@ -52,15 +52,28 @@ using CellTable = PieceCode[BoardCells + 1];
 // The one record of where the pieces stand.
 extern CellTable cellTable;
 
-// The screen column and row of a cell's top-left character.  A cell is 8
-// columns wide and 4 rows tall.
+// The box on the screen: a cell is 8 columns wide and 4 rows tall, and
+// cell 1's top-left character stands at column 25 of row 4.
+inline constexpr int CellColumns = 8;
+inline constexpr int CellRows = 4;
+inline constexpr int BoxColumn = 25;
+inline constexpr int BoxRow = 4;
+
+// The screen column and row of a cell's top-left character.
 struct ScreenPlace {
     int column;
     int row;
 };
 constexpr ScreenPlace cellPosition(int cell) {
-    return ScreenPlace {25 + 8 * ((cell - 1) % BoardColumns), 4 + 4 * ((cell - 1) / BoardColumns)};
+    return ScreenPlace {BoxColumn + CellColumns * ((cell - 1) % BoardColumns),
+                        BoxRow + CellRows * ((cell - 1) / BoardColumns)};
 }
+
+// The exit: the opening in the box's bottom edge under cells 18 and 19,
+// where the daughter leaves.  Its first column, and the row of the edge.
+inline constexpr int ExitCell = 18;
+inline constexpr int ExitCells = 2;
+inline constexpr ScreenPlace ExitPlace {cellPosition(ExitCell).column, BoxRow + BoardRows * CellRows};
 
 // The size of a shape in cells.  An empty cell counts as one cell.
 struct ShapeSize {

@@ -18,10 +18,10 @@ struct DirectionLook {
 };
 
 constexpr DirectionLook directionLooks[DirectionCount] = {
-    {+8, 0, tuneMoveRight, false},
-    {-8, 0, tuneMoveLeft, false},
-    {0, -4, tuneMoveUp, true},
-    {0, +4, tuneMoveDown, true},
+    {+CellColumns, 0, tuneMoveRight, false},
+    {-CellColumns, 0, tuneMoveLeft, false},
+    {0, -CellRows, tuneMoveUp, true},
+    {0, +CellRows, tuneMoveDown, true},
 };
 
 void erasePiece(std::int16_t shape) {

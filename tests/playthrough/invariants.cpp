@@ -54,7 +54,7 @@ bool blankCell(int column, int row) {
 
 std::string pieceFault(int anchor, const PieceLook& look, int frameColour) {
     ScreenPlace p = cellPosition(anchor);
-    int w = 8 * pieceWidth(look.shape), h = 4 * pieceHeight(look.shape);
+    int w = CellColumns * pieceWidth(look.shape), h = CellRows * pieceHeight(look.shape);
     for (int dy = 0; dy < h; ++dy) {
         for (int dx = 0; dx < w; ++dx) {
             int column = p.column + dx, row = p.row + dy;
