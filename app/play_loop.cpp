@@ -26,7 +26,7 @@ void startPlay(bool withStartTune) {
     if (withStartTune) {
         tuneConfirm();
     }
-    announce("ﾌﾟﾚｲ"_sj, "\033[2;1H\033[16m ﾌﾟﾚｲ\r\033[m\033[K"_sj);
+    announce("ﾌﾟﾚｲ"_sj);
     moveCursor(1, 25);
     writeConsole("\033[0K");
     writeText("  ＰＬＡＹ"_sj);
@@ -88,9 +88,7 @@ void speakMoveCount() {
     std::snprintf(count, sizeof count, "%dｶｲ"_sj, gameState.moveCount);
     speak(count);
     if (detectSpeechDriver() != SpeechPresent) {
-        char hidden[48];
-        std::snprintf(hidden, sizeof hidden, "\033[2;1H\033[16m%s\r\033[m\033[K", count);
-        writeConsole(hidden);
+        writeHiddenWord(count, HiddenBlank::None);
     }
 }
 

@@ -68,7 +68,7 @@ void slide(Direction direction) {
 }  // namespace
 
 void finishMove() {
-    announce("ｲﾄﾞｰ"_sj, "\033[2;1H\033[16m ｲﾄﾞｰ\r\033[m\033[0K"_sj);
+    announce("ｲﾄﾞｰ"_sj);
     ++gameState.moveCount;
 }
 
