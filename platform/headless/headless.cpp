@@ -204,8 +204,6 @@ void passTime(std::uint64_t limitUs) {
 
 }  // namespace
 
-std::uint64_t virtualMs() { return session ? session->clock.elapsedUs() / 1000 : 0; }
-
 pc98::Machine& machine() { return theMachine; }
 
 namespace {

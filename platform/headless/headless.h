@@ -152,9 +152,6 @@ Result play(const std::vector<std::string>& arguments, const Script& script, Opt
 // is left as the test made it.
 Result call(void (*procedure)(), const Script& script = Script {}, Options options = {});
 
-// The virtual clock of the run in progress, in milliseconds since it began.
-std::uint64_t virtualMs();
-
 // The machine the runs play on: one for the process, reset before each run
 // and left as the run ended.
 pc98::Machine& machine();

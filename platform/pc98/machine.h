@@ -1,10 +1,12 @@
 // The PC-98 machine of a running program: its text console, keyboard,
 // beeper and delay timeline in one object, and the host that shows it.
 //
-// A program makes one Machine, hands it to its front end once (which feeds
-// the keyboard and shows the console), fills in the host below, and gives it
-// to the game's services (platform/services.h).  Nothing here knows a host;
-// the front ends know this and nothing of the services or the game.
+// A program makes one Machine and hands it to its front end once (which feeds
+// the keyboard and shows the console); playOn (platform/play_on.h) then fills
+// in the host below, gives the machine to the game's services
+// (platform/services.h) and runs the game (the headless machine of the tests
+// does the same itself for each run).  Nothing here knows a host; the
+// front ends know this and nothing of the services or the game.
 #pragma once
 
 #include <algorithm>

@@ -367,44 +367,100 @@ bool TextConsole::continueEscape(unsigned char byte) {
     return false;
 }
 
-void TextConsole::obeyCsi(unsigned char final) {
-    // escape_ holds ESC '[' and the parameter bytes.
-    std::size_t position = 2;
-    bool private_ = false;
-    if (position < escape_.size() && escape_[position] == '>') {
-        private_ = true;
-        ++position;
-    }
+namespace {
+
+// The parameters of a control sequence: ESC '[', an optional '>' (a private
+// mode), then numbers split by ';'.
+struct CsiParameters {
+    bool isPrivate = false;
     int values[MaxParameters] = {};
     int count = 1;
-    for (; position < escape_.size(); ++position) {
-        const char c = escape_[position];
+};
+
+// False for a sequence with intermediate bytes or other markers, which the
+// console does not know.
+bool parseCsi(const std::string& escape, CsiParameters& p) {
+    std::size_t position = 2;  // after ESC '['
+    if (position < escape.size() && escape[position] == '>') {
+        p.isPrivate = true;
+        ++position;
+    }
+    for (; position < escape.size(); ++position) {
+        const char c = escape[position];
         if (c >= '0' && c <= '9') {
-            int& value = values[count - 1];
+            int& value = p.values[p.count - 1];
             value = std::min(value * 10 + (c - '0'), MaxParameterValue);
         } else if (c == ';') {
-            if (count < MaxParameters) {
-                ++count;
+            if (p.count < MaxParameters) {
+                ++p.count;
             }
         } else {
-            return;  // intermediate bytes or other markers: not a sequence we know
+            return false;
         }
     }
-    auto atLeastOne = [](int value) { return value == 0 ? 1 : value; };
+    return true;
+}
 
-    if (private_) {
-        if (count != 1 || (final != 'h' && final != 'l')) {
-            return;
+int atLeastOne(int value) { return value == 0 ? 1 : value; }
+
+}  // namespace
+
+// ESC [ > n h hides and ESC [ > n l shows the function-key row (1) or the
+// cursor (5).
+void TextConsole::setMode(unsigned char final, int mode) {
+    if (final != 'h' && final != 'l') {
+        return;
+    }
+    const bool hide = final == 'h';
+    if (mode == 1) {
+        setFlag(functionRowShown_, !hide);
+    } else if (mode == 5) {
+        setFlag(cursorShown_, !hide);
+    }
+}
+
+// ESC [ K: 0 from the cursor to the row's end, 1 from its start to the
+// cursor, 2 the whole row.
+void TextConsole::eraseInLine(int mode) {
+    if (mode == 0) {
+        erase(row_, column_, Columns);
+    } else if (mode == 1) {
+        erase(row_, 1, column_);
+    } else if (mode == 2) {
+        erase(row_, 1, Columns);
+    }
+}
+
+// ESC [ J: 0 from the cursor to the screen's end, 1 from its start to the
+// cursor, 2 the whole screen (and the cursor home).
+void TextConsole::eraseInDisplay(int mode) {
+    if (mode == 0) {
+        erase(row_, column_, Columns);
+        for (int row = row_ + 1; row <= Rows; ++row) {
+            erase(row, 1, Columns);
         }
-        const bool hide = final == 'h';
-        if (values[0] == 1) {
-            setFlag(functionRowShown_, !hide);
-        } else if (values[0] == 5) {
-            setFlag(cursorShown_, !hide);
+    } else if (mode == 1) {
+        for (int row = 1; row < row_; ++row) {
+            erase(row, 1, Columns);
+        }
+        erase(row_, 1, column_);
+    } else if (mode == 2) {
+        clear();
+    }
+}
+
+void TextConsole::obeyCsi(unsigned char final) {
+    CsiParameters p;
+    if (!parseCsi(escape_, p)) {
+        return;  // not a sequence we know
+    }
+    const int* values = p.values;
+    if (p.isPrivate) {
+        if (p.count == 1) {
+            setMode(final, values[0]);
         }
         return;
     }
-
     switch (final) {
     case 'H':
     case 'f':
@@ -423,28 +479,10 @@ void TextConsole::obeyCsi(unsigned char final) {
         setCursor(column_ - atLeastOne(values[0]), row_);
         break;
     case 'K':
-        if (values[0] == 0) {
-            erase(row_, column_, Columns);
-        } else if (values[0] == 1) {
-            erase(row_, 1, column_);
-        } else if (values[0] == 2) {
-            erase(row_, 1, Columns);
-        }
+        eraseInLine(values[0]);
         break;
     case 'J':
-        if (values[0] == 0) {
-            erase(row_, column_, Columns);
-            for (int row = row_ + 1; row <= Rows; ++row) {
-                erase(row, 1, Columns);
-            }
-        } else if (values[0] == 1) {
-            for (int row = 1; row < row_; ++row) {
-                erase(row, 1, Columns);
-            }
-            erase(row_, 1, column_);
-        } else if (values[0] == 2) {
-            clear();
-        }
+        eraseInDisplay(values[0]);
         break;
     case 's':
         savedColumn_ = column_;
@@ -454,7 +492,7 @@ void TextConsole::obeyCsi(unsigned char final) {
         setCursor(savedColumn_, savedRow_);
         break;
     case 'm':
-        selectGraphicRendition(values, count);
+        selectGraphicRendition(values, p.count);
         break;
     default:
         break;  // unknown sequences, ESC[0k among them, do nothing

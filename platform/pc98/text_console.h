@@ -1,7 +1,8 @@
 // The PC-98 text screen and its console device, as a model that knows nothing
 // of the host: 80 x 25 cells of character and attribute, one cursor, the
 // attributed writes of the game and the console writes with their escape
-// sequences.  Every front end (terminal, tests) shows what this model holds.
+// sequences.  Every front end (the terminal, the window, the web page, the
+// headless machine of the tests) shows what this model holds.
 #pragma once
 
 #include <cstddef>
@@ -108,6 +109,9 @@ private:
     void feedConsole(unsigned char byte);
     bool continueEscape(unsigned char byte);
     void obeyCsi(unsigned char final);
+    void setMode(unsigned char final, int mode);
+    void eraseInLine(int mode);
+    void eraseInDisplay(int mode);
     void selectGraphicRendition(const int* values, int count);
     bool nextRow(bool scrolls);
     void lineFeed(bool scrolls);
