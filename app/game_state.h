@@ -36,6 +36,7 @@ struct GameState {
     std::int16_t elapsedSeconds = 0;
     std::int16_t lastShownSeconds = 0;      // not reset by a new game
     std::int16_t speechState = SpeechUnknown;
+    std::int16_t pollingForKey = 0;         // 1 while the play loop polls for the next key
 };
 
 extern GameState gameState;

@@ -57,6 +57,7 @@ void updateClock() {
 
 // Polls until a key is accepted; a refused key is answered by the alarm.
 void pollForKey() {
+    gameState.pollingForKey = 1;
     for (;;) {
         readModifier();
         if (gameState.modifier == ModifierCtrl) {
@@ -76,6 +77,7 @@ void pollForKey() {
         }
         gameState.keyCode = static_cast<std::uint8_t>(key);
         if (keyAllowed()) {
+            gameState.pollingForKey = 0;
             return;
         }
         errorAlarm();
@@ -130,10 +132,7 @@ TurnEnd dispatch() {
     default:
         break;
     }
-    if (gameState.keyLayout != LayoutDesktop) {
-        mapNotebookKey();
-    }
-    cellFromPadCode();
+    cellFromKeyCode();
     if (gameState.cellKeyFlag == 0) {
         speak(" ");
         return TurnEnd::SameTurn;

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <limits>
 #include <ostream>
+#include <utility>
 
 #include "platform/pc98/jis_keys.h"
 #include "platform/platform.h"
@@ -77,6 +78,12 @@ Script& Script::idle(std::uint64_t milliseconds) {
     Step step {Step::Kind::Idle};
     step.idleMs = milliseconds;
     return add(step);
+}
+
+Script& Script::act(std::function<void()> action) {
+    Step step {Step::Kind::Action};
+    step.action = std::move(action);
+    return add(std::move(step));
 }
 
 Script& Script::at(std::int64_t milliseconds) {
@@ -159,6 +166,8 @@ void apply(const Script::Step& step) {
         theMachine.keyboard.press(step.key.scan, step.key.character);
     } else if (step.kind == Script::Step::Kind::KeyState) {
         theMachine.keyboard.setKeyState(step.state);
+    } else if (step.kind == Script::Step::Kind::Action) {
+        step.action();
     }
     ++session->next;
     session->idleStarted = false;

@@ -19,6 +19,13 @@ inline constexpr int Columns = ScreenColumns;
 inline constexpr int Rows = ScreenRows;
 inline constexpr int Cells = ScreenCells;
 
+// The screen as the PC-98's monitor showed it: each cell 8 dots wide and 16
+// tall, 640 x 400 dots in all.
+inline constexpr int CellDotsWide = 8;
+inline constexpr int CellDotsTall = 16;
+inline constexpr int ScreenDotsWide = Columns * CellDotsWide;  // 640
+inline constexpr int ScreenDotsTall = Rows * CellDotsTall;     // 400
+
 // The PC-98 attribute byte.
 inline constexpr std::uint8_t AttrVisible = 0x01;  // clear: secret, nothing shows
 inline constexpr std::uint8_t AttrBlink = 0x02;
