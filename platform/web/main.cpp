@@ -168,6 +168,9 @@ public:
 
 pc98::Machine machine;
 
+// The keys of the last press and release, until the page has queued them.
+pointer::Keys pointerKeys;
+
 // The facts of the machine that the page's scripts need, as JSON.
 std::string factsJson() {
     namespace scan = pc98::scan;
@@ -203,10 +206,6 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE const char* zomo_facts() {
     static const std::string facts = factsJson();
     return facts.c_str();
-}
-
-namespace {
-pointer::Keys pointerKeys;
 }
 
 EMSCRIPTEN_KEEPALIVE int zomo_pointer(int pressX, int pressY, int releaseX, int releaseY) {
