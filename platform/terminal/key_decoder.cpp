@@ -25,7 +25,7 @@ using pc98::StateKana;
 using pc98::StateShift;
 
 // The PC-98 numeric pad, scan codes 0x40.. in this order.
-constexpr char padCharacters[] = "-/789*456+123=0,.";
+constexpr const auto& padCharacters = pc98::PadCharacters;
 
 constexpr int pad(char c) {
     for (int i = 0; padCharacters[i] != 0; ++i) {
