@@ -27,12 +27,26 @@ function(zomo_add_program name main frontend)
   install(TARGETS ${name} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endfunction()
 
-# The sources of these library targets as absolute paths, for a build of
-# the same code with other flags (the web page's core under Node.js), so
-# that a new source file is named in its own folder's list alone.
+# The sources of these static libraries and of every static library they
+# link, as absolute paths, for a build of the same code with other flags
+# (the web page's core under Node.js): a new source file or library is named
+# in its own folder's CMake file alone.  The libraries' links must be made
+# before this is called.
 function(zomo_sources_of out)
   set(all "")
-  foreach(target ${ARGN})
+  set(seen "")
+  set(queue ${ARGN})
+  while(queue)
+    list(POP_FRONT queue target)
+    if(NOT TARGET ${target} OR target IN_LIST seen)
+      continue()
+    endif()
+    list(APPEND seen ${target})
+    get_target_property(type ${target} TYPE)
+    get_target_property(imported ${target} IMPORTED)
+    if(imported OR NOT type STREQUAL "STATIC_LIBRARY")
+      continue()
+    endif()
     get_target_property(sources ${target} SOURCES)
     get_target_property(directory ${target} SOURCE_DIR)
     foreach(source ${sources})
@@ -41,6 +55,10 @@ function(zomo_sources_of out)
       endif()
       list(APPEND all ${source})
     endforeach()
-  endforeach()
+    get_target_property(links ${target} LINK_LIBRARIES)
+    if(links)
+      list(APPEND queue ${links})
+    endif()
+  endwhile()
   set(${out} ${all} PARENT_SCOPE)
 endfunction()
