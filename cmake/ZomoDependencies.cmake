@@ -14,18 +14,23 @@
 #
 # Sets for the CMake files below it:
 #   ZOMO_NATIVE_TESTS  the GoogleTest suite is built (ZOMO_TESTS natively)
-#   ZOMO_RASTER        the rasteriser is built (platform/raster/)
+#   ZOMO_RASTER        the rasteriser is built (platform/raster/): for a
+#                      part that needs it, and wherever GNU Unifont is
+#                      installed
 #   ZOMO_PICTURES      zomo-pictures and its PNG files are built here
 #   ZOMO_UNIFONT_HEX   GNU Unifont's Japanese glyphs
 
 # Stops the configure: PART is ON and WHAT (Debian's PACKAGE) is missing.
 function(zomo_missing part what package)
+  set(install "Install Debian's ${package} (apt-get install ${package})")
+  if(CMAKE_CROSSCOMPILING AND NOT package STREQUAL "unifont")
+    set(install "Install Debian's ${package} for the target machine (${CMAKE_SYSTEM_PROCESSOR})")
+  endif()
   if(part MATCHES "^ZOMO_")
     message(FATAL_ERROR "${part} is ON and needs ${what}, which was not found.\n"
-      "Install Debian's ${package} (apt-get install ${package}), or configure with -D${part}=OFF.")
+      "${install}, or configure with -D${part}=OFF.")
   endif()
-  message(FATAL_ERROR "${part} needs ${what}, which was not found.\n"
-    "Install Debian's ${package} (apt-get install ${package}).")
+  message(FATAL_ERROR "${part} needs ${what}, which was not found.\n${install}.")
 endfunction()
 
 # The build-machine half of a cross build and the web build have no
@@ -108,9 +113,11 @@ elseif(ZOMO_WINDOW)
 elseif(EMSCRIPTEN)
   set(raster_for "The web page")
 endif()
-if(raster_for)
+if(raster_for AND NOT EXISTS ${ZOMO_UNIFONT_HEX})
+  zomo_missing("${raster_for}" "GNU Unifont's Japanese glyphs, ${ZOMO_UNIFONT_HEX}" unifont)
+endif()
+# Built when a part needs it, and wherever the glyphs are at hand (with the
+# native check of the web page's C++, platform/web/).
+if(raster_for OR (EXISTS ${ZOMO_UNIFONT_HEX} AND NOT ZOMO_HOST_TOOLS_ONLY))
   set(ZOMO_RASTER ON)
-  if(NOT EXISTS ${ZOMO_UNIFONT_HEX})
-    zomo_missing("${raster_for}" "GNU Unifont's Japanese glyphs, ${ZOMO_UNIFONT_HEX}" unifont)
-  endif()
 endif()
