@@ -20,17 +20,22 @@
 #   ZOMO_PICTURES      zomo-pictures and its PNG files are built here
 #   ZOMO_UNIFONT_HEX   GNU Unifont's Japanese glyphs
 
-# Stops the configure: PART is ON and WHAT (Debian's PACKAGE) is missing.
+# Stops the configure: PART is ON and WHAT (Debian's PACKAGE) is missing,
+# or what there is (the optional fourth argument) will not do.
 function(zomo_missing part what package)
+  set(found "which was not found")
+  if(ARGC GREATER 3)
+    set(found "${ARGV3}")
+  endif()
   set(install "Install Debian's ${package} (apt-get install ${package})")
   if(CMAKE_CROSSCOMPILING AND NOT package STREQUAL "unifont")
     set(install "Install Debian's ${package} for the target machine (${CMAKE_SYSTEM_PROCESSOR})")
   endif()
   if(part MATCHES "^ZOMO_")
-    message(FATAL_ERROR "${part} is ON and needs ${what}, which was not found.\n"
+    message(FATAL_ERROR "${part} is ON and needs ${what}, ${found}.\n"
       "${install}, or configure with -D${part}=OFF.")
   endif()
-  message(FATAL_ERROR "${part} needs ${what}, which was not found.\n${install}.")
+  message(FATAL_ERROR "${part} needs ${what}, ${found}.\n${install}.")
 endfunction()
 
 # The build-machine half of a cross build and the web build have no
@@ -66,7 +71,7 @@ if(ZOMO_WINDOW OR ZOMO_SOUND)
     if(${part} AND NOT SDL2_FOUND)
       zomo_missing(${part} "SDL2 2.24 or later" libsdl2-dev)
     elseif(${part} AND SDL2_VERSION VERSION_LESS 2.24)
-      zomo_missing(${part} "SDL2 2.24 or later (this machine has ${SDL2_VERSION})" libsdl2-dev)
+      zomo_missing(${part} "SDL2 2.24 or later" libsdl2-dev "and SDL2 ${SDL2_VERSION} was found")
     endif()
   endforeach()
 endif()
