@@ -11,28 +11,40 @@
 #                 UndefinedBehaviorSanitizer (tools/sanitize.sh)
 #   build-fuzz/   each fuzz target for a bounded time (tools/fuzz.sh)
 #
-# It ends on one line counting what ran.  ZOMO_JOBS sets the number of jobs
+# It ends on two lines: the time each stage took, and what ran, counted
+# from each ctest run and the fuzz targets.  ZOMO_JOBS sets the number of jobs
 # (one a processor unless set).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/common.sh
 started=$SECONDS
-bash tools/setup.sh test
 jobs=$(zomo_jobs)
+# Each stage, and the seconds it took.
+times=()
+timed() {
+  local name=$1 start=$SECONDS
+  shift
+  "$@"
+  times+=("$name $((SECONDS - start)) s")
+}
 
-cmake --preset ci
-cmake --build --preset ci -j"$jobs"
-ctest --preset ci -j"$jobs" | tee build-ci/ctest-summary.log
+# A preset's configure, build and tests, the tests' summary kept.
+preset() {
+  cmake --preset "$1"
+  cmake --build --preset "$1" -j"$jobs"
+  ctest --preset "$1" -j"$jobs" | tee "build-$1/ctest-summary.log"
+}
+web() {
+  bash tools/build-web.sh
+  ctest --preset web -j"$jobs" | tee build-web/ctest-summary.log
+}
 
-cmake --preset clang
-cmake --build --preset clang -j"$jobs"
-ctest --preset clang -j"$jobs" | tee build-clang/ctest-summary.log
-
-bash tools/build-web.sh
-ctest --preset web -j"$jobs" | tee build-web/ctest-summary.log
-
-bash tools/sanitize.sh
-bash tools/fuzz.sh
+timed setup bash tools/setup.sh test
+timed ci preset ci
+timed clang preset clang
+timed web web
+timed asan bash tools/sanitize.sh
+timed fuzz bash tools/fuzz.sh
 
 # Any failure above has stopped the script.  Say what ran: what each ctest
 # run counted, and the fuzz targets.
@@ -51,5 +63,7 @@ fuzzed=$(grep -c ': Done' build-fuzz/fuzz-summary.log || true)
 passed=$((passed + fuzzed))
 runs+=("fuzz targets ${fuzzed}")
 elapsed=$((SECONDS - started))
+stages=$(printf '%s, ' "${times[@]}")
+echo "stages: ${stages%, }"
 summary=$(printf '%s, ' "${runs[@]}")
 echo "suite: ${passed} passed, ${failed} failed (${summary%, }) in $((elapsed / 60)) min $((elapsed % 60)) s"
