@@ -1,33 +1,48 @@
 #!/bin/sh
-# cmake --install puts the programs, the manual page and the README (with
-# the pictures it shows) in place, and the manual page renders; with the
-# window game, zomo-window, its desktop entry and metainfo, and its icon at
-# every size, each a PNG of that size.
+# cmake --install puts the programs, a manual page for each, and the
+# documents (the README with the pictures it shows, the news, the licence)
+# in place, and the manual pages render; with the window game,
+# zomo-window, its desktop entry and metainfo, and its icon at every size,
+# each a PNG of that size.  The folders are the build's own
+# (install-dirs.sh, written by tools/release.cmake).
 #
 #   install_test.sh PREFIX BUILD [ICON_ID SIZE...]
 set -eu
 prefix=$1 build=$2
 shift 2
 fail() { echo "install_test: $*" >&2; exit 1; }
+. "$build/install-dirs.sh"
 rm -rf "$prefix"
 cmake --install "$build" --prefix "$prefix" >/dev/null
-test -x "$prefix/bin/zomo" || fail "no bin/zomo"
-test -x "$prefix/bin/zomo-solve" || fail "no bin/zomo-solve"
-test -f "$prefix/share/doc/zomo/README.md" || fail "no README"
-# The README's pictures, where its links find them (there are some).
-grep -q '<img src="' "$prefix/share/doc/zomo/README.md" || fail "no pictures in the README"
-for picture in $(grep -o '<img src="[^"]*"' "$prefix/share/doc/zomo/README.md" | sed 's/^<img src="//; s/"$//'); do
-  test -f "$prefix/share/doc/zomo/$picture" || fail "the README shows $picture, not installed"
+doc=$prefix/$docdir
+programs="zomo zomo-solve"
+[ $# -gt 0 ] && programs="$programs zomo-window"
+for program in $programs; do
+  test -x "$prefix/$bindir/$program" || fail "no $bindir/$program"
+  page=$prefix/$mandir/man6/$program.6
+  test -f "$page" || fail "no manual page for $program"
+  # Rendered, with its name and this version on it, and without a word
+  # the build should have filled in.
+  text=$(LC_ALL=C MANWIDTH=80 man -l "$page" 2>&1) || fail "the manual page of $program does not render"
+  printf '%s\n' "$text" | grep -qE "^ +$program +- " || fail "the manual page of $program does not name it"
+  printf '%s\n' "$text" | grep -q '@' && fail "the manual page of $program has a word left to fill in"
+  printf '%s\n' "$text" | grep -q "^Zomoraki [0-9]" || fail "the manual page of $program gives no version"
 done
-MANWIDTH=80 man -l "$prefix/share/man/man6/zomo.6" | grep -q 'EXIT STATUS' || fail "the manual page does not render"
+test -f "$doc/README.md" || fail "no README in $docdir"
+grep -q 'MIT License' "$doc/LICENSE" || fail "no licence in $docdir"
+test -f "$doc/NEWS.md" || fail "no NEWS.md in $docdir"
+# The README's pictures, where its links find them (there are some).
+grep -q '<img src="' "$doc/README.md" || fail "no pictures in the README"
+for picture in $(grep -o '<img src="[^"]*"' "$doc/README.md" | sed 's/^<img src="//; s/"$//'); do
+  test -f "$doc/$picture" || fail "the README shows $picture, not installed"
+done
 if [ $# -gt 0 ]; then
   id=$1
   shift
-  test -x "$prefix/bin/zomo-window" || fail "no bin/zomo-window"
-  test -f "$prefix/share/applications/$id.desktop" || fail "no desktop entry"
-  test -f "$prefix/share/metainfo/$id.metainfo.xml" || fail "no metainfo"
+  test -f "$prefix/$datadir/applications/$id.desktop" || fail "no desktop entry"
+  test -f "$prefix/$datadir/metainfo/$id.metainfo.xml" || fail "no metainfo"
   for size in "$@"; do
-    icon="$prefix/share/icons/hicolor/${size}x${size}/apps/$id.png"
+    icon="$prefix/$datadir/icons/hicolor/${size}x${size}/apps/$id.png"
     test -f "$icon" || fail "no $icon"
     # The signature, then IHDR: its length (13), its name, width and height.
     header=$(od -An -tu1 -N24 "$icon" | tr -s ' \n' '  ' | sed 's/^ //; s/ $//')
