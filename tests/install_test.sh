@@ -31,10 +31,12 @@ done
 test -f "$doc/README.md" || fail "no README in $docdir"
 grep -q 'MIT License' "$doc/LICENSE" || fail "no licence in $docdir"
 test -f "$doc/NEWS.md" || fail "no NEWS.md in $docdir"
-# The README's pictures, where its links find them (there are some).
+# The README's pictures and the guides it links to, where its links find
+# them (there are some of each).
 grep -q '<img src="' "$doc/README.md" || fail "no pictures in the README"
-for picture in $(grep -o '<img src="[^"]*"' "$doc/README.md" | sed 's/^<img src="//; s/"$//'); do
-  test -f "$doc/$picture" || fail "the README shows $picture, not installed"
+grep -q '](.*\.md)' "$doc/README.md" || fail "no guides linked from the README"
+for target in $(grep -o '<img src="[^"]*"\|]([^)]*)' "$doc/README.md" | sed 's/^<img src="//; s/"$//; s/^](//; s/)$//' | grep -v '^https\?:'); do
+  test -f "$doc/$target" || fail "the README links to $target, not installed"
 done
 if [ $# -gt 0 ]; then
   id=$1

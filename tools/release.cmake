@@ -97,10 +97,18 @@ foreach(program zomo zomo-window zomo-solve)
   endif()
 endforeach()
 
-# The documents: the README with the pictures it shows (where its links
-# find them), the news and the licence.
-install(FILES README.md NEWS.md LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})
-install(DIRECTORY doc/pictures DESTINATION ${CMAKE_INSTALL_DOCDIR}/doc)
+# The documents in one folder: the README, the news, the licence, the
+# guides of doc/ and the pictures the README shows; the README's links to
+# doc/ are made links to the files beside it.
+file(READ README.md readme)
+string(REPLACE "](doc/" "](" readme "${readme}")
+string(REPLACE "src=\"doc/" "src=\"" readme "${readme}")
+file(WRITE ${PROJECT_BINARY_DIR}/doc-installed/README.md "${readme}")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS README.md)
+file(GLOB guides doc/*.md)
+install(FILES ${PROJECT_BINARY_DIR}/doc-installed/README.md NEWS.md LICENSE ${guides}
+  DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(DIRECTORY doc/pictures DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 # Where cmake --install puts things, for the install test.
 file(WRITE ${PROJECT_BINARY_DIR}/install-dirs.sh
