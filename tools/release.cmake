@@ -8,6 +8,7 @@
 # NEWS.md: a "## VERSION (YYYY-MM-DD)" heading for each version, newest
 # first, then paragraphs and "- " items (an item's further lines indented).
 file(READ ${PROJECT_SOURCE_DIR}/NEWS.md zomo_news)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/NEWS.md)
 set(ZOMO_RELEASES "")
 set(ZOMO_RELEASE_DATE "")
 string(FIND "${zomo_news}" "\n## " at)
@@ -104,7 +105,7 @@ file(READ README.md readme)
 string(REPLACE "](doc/" "](" readme "${readme}")
 string(REPLACE "src=\"doc/" "src=\"" readme "${readme}")
 file(WRITE ${PROJECT_BINARY_DIR}/doc-installed/README.md "${readme}")
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS README.md)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/README.md)
 file(GLOB guides doc/*.md)
 install(FILES ${PROJECT_BINARY_DIR}/doc-installed/README.md NEWS.md LICENSE ${guides}
   DESTINATION ${CMAKE_INSTALL_DOCDIR})
