@@ -20,9 +20,10 @@ for tool in dpkg-buildpackage lintian; do
 done
 fail() { echo "package_test: $*" >&2; exit 1; }
 # Not the build's own make or packaging settings: a package built as
-# anyone builds it, without its tests (the suite runs them).
-unset MAKEFLAGS MFLAGS MAKELEVEL DEB_BUILD_PROFILES
-export DEB_BUILD_OPTIONS="nocheck parallel=6"
+# anyone builds it, without its tests (the suite runs them) and so without
+# their build dependencies.
+unset MAKEFLAGS MFLAGS MAKELEVEL
+export DEB_BUILD_OPTIONS="nocheck parallel=6" DEB_BUILD_PROFILES=nocheck
 rm -rf "$work"
 mkdir -p "$work"
 
@@ -41,7 +42,10 @@ copy_tree() {
 
 build() {
   copy_tree "$1/zomoraki"
-  if ! (cd "$1/zomoraki" && dpkg-buildpackage -us -uc -b) >"$1/build.log" 2>&1; then
+  # -d: dpkg-buildpackage's own check of the build dependencies counts a
+  # package as missing while another apt run on the machine has its
+  # triggers pending; a dependency truly missing stops the build itself.
+  if ! (cd "$1/zomoraki" && dpkg-buildpackage -us -uc -b -d) >"$1/build.log" 2>&1; then
     tail -n 40 "$1/build.log" >&2
     fail "dpkg-buildpackage failed in $1 (the whole log: $1/build.log)"
   fi
