@@ -81,12 +81,6 @@ if(ZOMO_RELEASE_DATE STREQUAL "")
 endif()
 string(STRIP "${ZOMO_RELEASES}" ZOMO_RELEASES)
 
-# The documents' folder is named after the package, zomoraki, unless
-# CMAKE_INSTALL_DOCDIR is given.
-if("$CACHE{CMAKE_INSTALL_DOCDIR}" STREQUAL "")
-  set(CMAKE_INSTALL_DOCDIR ${CMAKE_INSTALL_DATAROOTDIR}/doc/zomoraki)
-endif()
-
 # The metainfo of zomo-window's desktop entry (installed with the entry, in
 # tools/pictures/), and a manual page for each program built.
 configure_file(${PROJECT_SOURCE_DIR}/platform/window/desktop/io.github.zomoraki.Zomoraki.metainfo.xml.in
@@ -110,7 +104,3 @@ file(GLOB guides doc/*.md)
 install(FILES ${PROJECT_BINARY_DIR}/doc-installed/README.md NEWS.md LICENSE ${guides}
   DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(DIRECTORY doc/pictures DESTINATION ${CMAKE_INSTALL_DOCDIR})
-
-# Where cmake --install puts things, for the install test.
-file(WRITE ${PROJECT_BINARY_DIR}/install-dirs.sh
-  "bindir='${CMAKE_INSTALL_BINDIR}' mandir='${CMAKE_INSTALL_MANDIR}' docdir='${CMAKE_INSTALL_DOCDIR}' datadir='${CMAKE_INSTALL_DATADIR}'\n")
