@@ -180,7 +180,7 @@ bool handle(const SDL_Event& event) {
         machine->keyboard.setKeyState(keyStateOf(held()));
         return true;
     }
-    Pc98Key key = pc98KeyOf(code, held());
+    Pc98Key key = pc98KeyOf(code, event.key.keysym.sym, held());
     if (!key.found) return false;
     machine->keyboard.setKeyState(keyStateOf(held()));
     machine->keyboard.press(key.scan, key.character);
