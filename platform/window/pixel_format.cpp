@@ -1,0 +1,50 @@
+// SPDX-License-Identifier: MIT
+#include "pixel_format.h"
+
+namespace window {
+
+namespace {
+
+// A channel's value 0-255 as the bits of its mask: the nearest of the
+// mask's levels, 255 its top one.
+void channelTable(std::uint32_t mask, std::uint32_t table[256]) {
+    if (mask == 0) return;
+    int shift = 0;
+    while (((mask >> shift) & 1) == 0) ++shift;
+    const std::uint32_t top = mask >> shift;
+    for (std::uint32_t v = 0; v < 256; ++v) table[v] = ((v * top + 127) / 255) << shift;
+}
+
+}  // namespace
+
+bool drawable(int bitsPerPixel) {
+    return bitsPerPixel == 8 || bitsPerPixel == 16 || bitsPerPixel == 24 || bitsPerPixel == 32;
+}
+
+PixelConverter::PixelConverter(const PixelFormat& format) : format_(format) {
+    if (format_.masks) {
+        channelTable(format_.redMask, red_);
+        channelTable(format_.greenMask, green_);
+        channelTable(format_.blueMask, blue_);
+    }
+}
+
+std::uint32_t PixelConverter::pixelOf(std::uint8_t red, std::uint8_t green, std::uint8_t blue) const {
+    if (format_.masks) return red_[red] | green_[green] | blue_[blue];
+    // PC-98 colour index: bit 0 blue, bit 1 red, bit 2 green.
+    int index = (blue >= 128 ? 1 : 0) | (red >= 128 ? 2 : 0) | (green >= 128 ? 4 : 0);
+    return format_.colourPixels[index];
+}
+
+void PixelConverter::convert(const std::uint8_t* rgba, int count, std::uint8_t* out) const {
+    const int bytes = bytesPerPixel();
+    for (int i = 0; i < count; ++i, rgba += 4, out += bytes) {
+        std::uint32_t value = pixelOf(rgba[0], rgba[1], rgba[2]);
+        for (int b = 0; b < bytes; ++b) {
+            int shift = 8 * (format_.msbFirst ? bytes - 1 - b : b);
+            out[b] = static_cast<std::uint8_t>(value >> shift);
+        }
+    }
+}
+
+}  // namespace window

@@ -1,0 +1,37 @@
+// SPDX-License-Identifier: MIT
+// The window on X11, where Xlib does beside SDL what SDL cannot: the
+// picture put straight into the window in the screen's own pixel format
+// (SDL's window surface knows no 30-bit screen and no screen of colour
+// cells, and waits for the X server after every frame), the window's real
+// size (SDL takes a full screen it asked for as granted, even with no
+// window manager to grant it), and the X keycode of a key (SDL gives the
+// pad's comma key the pad full stop's scancode).
+#pragma once
+
+#include <SDL.h>
+
+#include "output.h"
+
+namespace window::x11 {
+
+// Whether SDL's video driver is X11's.
+bool inUse();
+
+// Before the window is made: SDL is to make it with the screen's own
+// visual (the one the desktop draws with), not the DirectColor visual it
+// prefers, so that the window shows the screen's colours without a colour
+// map of its own, on an 8-bit screen too.
+void useScreenVisual();
+
+// The output into the window.  Null, and the reason, when the screen's
+// pixels are of a size it cannot draw.
+Output* output(SDL_Window* window, const char** failure);
+
+// Window-manager events (which the host asks SDL for) as they come, each
+// just before the SDL events it makes.
+void noteEvent(const SDL_Event& event);
+
+// Whether the key that went down last is the numeric pad's comma key.
+bool padCommaDown();
+
+}  // namespace window::x11
