@@ -190,6 +190,9 @@ bool handle(const SDL_Event& event) {
         if (event.key.repeat != 0) return false;
         kanaLock = !kanaLock;
         SDL_SetWindowTitle(theWindow, kanaLock ? KanaTitle : Title);
+#if ZOMO_WINDOW_X11
+        if (overX11) x11::setTitle(theWindow, kanaLock ? KanaTitle : Title);
+#endif
         machine->keyboard.setKeyState(keyStateOf(held()));
         return true;
     }

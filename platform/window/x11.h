@@ -4,8 +4,8 @@
 // (SDL's window surface knows no 30-bit screen and no screen of colour
 // cells, and waits for the X server after every frame), the window's real
 // size (SDL takes a full screen it asked for as granted, even with no
-// window manager to grant it), and the X keycode of a key (SDL gives the
-// pad's comma key the pad full stop's scancode).
+// window manager to grant it), the X keycode of a key (SDL gives the pad's
+// comma key the pad full stop's scancode), and the title once changed.
 #pragma once
 
 #include <SDL.h>
@@ -26,6 +26,10 @@ void useScreenVisual();
 // The output into the window.  Null, and the reason, when the screen's
 // pixels are of a size it cannot draw.
 Output* output(SDL_Window* window, const char** failure);
+
+// The window's title, as a window manager reads it (_NET_WM_NAME, UTF-8):
+// SDL sets that only when the window is made.
+void setTitle(SDL_Window* window, const char* utf8);
 
 // Window-manager events (which the host asks SDL for) as they come, each
 // just before the SDL events it makes.
