@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "pixel_format.h"
 
+#include <cstring>
+
 namespace window {
 
 namespace {
@@ -38,12 +40,26 @@ std::uint32_t PixelConverter::pixelOf(std::uint8_t red, std::uint8_t green, std:
 
 void PixelConverter::convert(const std::uint8_t* rgba, int count, std::uint8_t* out) const {
     const int bytes = bytesPerPixel();
-    for (int i = 0; i < count; ++i, rgba += 4, out += bytes) {
-        std::uint32_t value = pixelOf(rgba[0], rgba[1], rgba[2]);
+    // The picture is runs of one colour: each pixel value worked out once
+    // a run.
+    std::uint32_t colour = 0, value = pixelOf(0, 0, 0);
+    std::uint8_t bytesOfValue[4] = {};
+    auto spell = [&] {
         for (int b = 0; b < bytes; ++b) {
             int shift = 8 * (format_.msbFirst ? bytes - 1 - b : b);
-            out[b] = static_cast<std::uint8_t>(value >> shift);
+            bytesOfValue[b] = static_cast<std::uint8_t>(value >> shift);
         }
+    };
+    spell();
+    for (int i = 0; i < count; ++i, rgba += 4, out += bytes) {
+        std::uint32_t here = static_cast<std::uint32_t>(rgba[0]) | static_cast<std::uint32_t>(rgba[1]) << 8 |
+                             static_cast<std::uint32_t>(rgba[2]) << 16;
+        if (here != colour) {
+            colour = here;
+            value = pixelOf(rgba[0], rgba[1], rgba[2]);
+            spell();
+        }
+        std::memcpy(out, bytesOfValue, static_cast<std::size_t>(bytes));
     }
 }
 
