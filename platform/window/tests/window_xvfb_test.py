@@ -23,7 +23,7 @@ game left.
       on a 1366 x 768 screen the window fits, all 25 rows shown; with
       fill, it fills the screen, each dot one of two neighbouring sizes
   window_xvfb_test.py keys ZOMO_WINDOW PICTURES WORK_DIR LAYOUT
-      under setxkbmap LAYOUT (us, jp): = picks cell 16 and the pad's comma
+      under setxkbmap LAYOUT (us, jp, fr): = picks cell 16 and the pad's comma
       key cell 18 in the desktop layout; every cell of the F5 notebook
       layout by its key, the main keys with and without SHIFT and under the
       kana lock, which the window's title shows
@@ -653,9 +653,9 @@ def keys():
         fail("no reference pictures: " + made.stderr)
     picked = {cell: os.path.join(pictures, "notebook-%d.png" % cell) for cell in range(1, 21)}
     looks = {cell: dots_of(png) for cell, png in picked.items()}
-    # "=" on the layout: its own key on a US keyboard, SHIFT with - on a
-    # JIS one.
-    equals = {"us": (MAIN_EQUALS, False), "jp": (MAIN_MINUS, True)}[layout]
+    # "=" on the layout: its own key on a US or AZERTY keyboard, SHIFT with
+    # - on a JIS one.
+    equals = {"us": (MAIN_EQUALS, False), "jp": (MAIN_MINUS, True), "fr": (MAIN_EQUALS, False)}[layout]
 
     def body(env, display, window):
         shown = [None]
