@@ -282,33 +282,39 @@ bool set(const char* name) {
 }
 
 // SDL's video, on a display the desktop names: X11's (DISPLAY) or
-// Wayland's (WAYLAND_DISPLAY).  Without one SDL would take its offscreen
-// driver and play unseen; that and the others run only when asked for by
-// name (SDL_VIDEODRIVER=offscreen, say).  False, and the reason, when there
-// is no display.
+// Wayland's (WAYLAND_DISPLAY), in SDL's own order.  Without one SDL would go
+// on to its other drivers and end with the offscreen one, playing unseen;
+// those run only when asked for by name (SDL_VIDEODRIVER=offscreen, say).
+// False, and the reason, when there is no display.
 bool startVideo(const char** failure) {
     static char why[512];
+    const char* prefix = "no display to open the game's window on";
     bool named = set("SDL_VIDEODRIVER");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
-        const char* driver = SDL_GetCurrentVideoDriver();
-        if (named || (driver != nullptr && (std::strcmp(driver, "x11") == 0 || std::strcmp(driver, "wayland") == 0))) {
-            return true;
+    if (!named) {
+        static char drivers[32];
+        std::snprintf(drivers, sizeof drivers, "%s%s%s", set("DISPLAY") ? "x11" : "",
+                      set("DISPLAY") && set("WAYLAND_DISPLAY") ? "," : "", set("WAYLAND_DISPLAY") ? "wayland" : "");
+        if (drivers[0] == 0) {
+            std::snprintf(why, sizeof why, "%s: neither DISPLAY nor WAYLAND_DISPLAY is set", prefix);
+            *failure = why;
+            return false;
         }
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    } else if (named) {
-        std::snprintf(why, sizeof why, "no display to open the game's window on: SDL_VIDEODRIVER=%s: %s",
-                      std::getenv("SDL_VIDEODRIVER"), SDL_GetError());
-        *failure = oneLine(why);
-        return false;
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers);
     }
-    if (!set("DISPLAY") && !set("WAYLAND_DISPLAY")) {
-        *failure = "no display to open the game's window on: neither DISPLAY nor WAYLAND_DISPLAY is set";
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+    if (named) {
+        std::snprintf(why, sizeof why, "%s: SDL_VIDEODRIVER=%s: %s", prefix, std::getenv("SDL_VIDEODRIVER"),
+                      SDL_GetError());
     } else {
-        std::snprintf(why, sizeof why,
-                      "no display to open the game's window on: DISPLAY=%s and WAYLAND_DISPLAY=%s name none that answers",
-                      set("DISPLAY") ? std::getenv("DISPLAY") : "", set("WAYLAND_DISPLAY") ? std::getenv("WAYLAND_DISPLAY") : "");
-        *failure = oneLine(why);
+        // Only the variables that are set, each with its value.
+        char x[160] = "", wayland[192] = "";
+        if (set("DISPLAY")) std::snprintf(x, sizeof x, "DISPLAY=%s", std::getenv("DISPLAY"));
+        if (set("WAYLAND_DISPLAY")) std::snprintf(wayland, sizeof wayland, "WAYLAND_DISPLAY=%s", std::getenv("WAYLAND_DISPLAY"));
+        bool both = x[0] != 0 && wayland[0] != 0;
+        std::snprintf(why, sizeof why, "%s: %s%s%s %s", prefix, x, both ? " and " : "", wayland,
+                      both ? "name none that answers" : "names none that answers");
     }
+    *failure = oneLine(why);
     return false;
 }
 

@@ -718,9 +718,11 @@ def nodisplay():
         ("WAYLAND_DISPLAY naming no compositor", {"WAYLAND_DISPLAY": nowhere}),
         ("both naming nothing", {"DISPLAY": ":%d" % number, "WAYLAND_DISPLAY": nowhere}),
     ]
+    # No XDG_RUNTIME_DIR either, as in a bare session, where Wayland's
+    # library would add a line of its own if it were tried.
     base = {k: v for k, v in os.environ.items()
-            if k not in ("DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "DBUS_SESSION_BUS_ADDRESS")}
-    base.update(ZOMO_SPEECH="off", SDL_AUDIODRIVER="dummy", XDG_RUNTIME_DIR=WORK)
+            if k not in ("DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "DBUS_SESSION_BUS_ADDRESS", "XDG_RUNTIME_DIR")}
+    base.update(ZOMO_SPEECH="off", SDL_AUDIODRIVER="dummy")
     for name, extra in cases:
         try:
             ended = subprocess.run([ZOMO_WINDOW, "1"], env=dict(base, **extra), capture_output=True, text=True,
