@@ -320,11 +320,13 @@ def differences(shot, want, fill=False, mask=()):
         return 640 * 400, 0
     wrong = 0
     if fill:
-        want = masked(want, mask)
         for y in range(ph):
-            row, dot_row = ((py + y) * width + px) * 3, y * 400 // ph * 640
+            row, dot_y = ((py + y) * width + px) * 3, y * 400 // ph
             for x in range(pw):
-                dot = (dot_row + x * 640 // pw) * 3
+                dot_x = x * 640 // pw
+                if any(x0 <= dot_x < x1 and y0 <= dot_y < y1 for x0, y0, x1, y1 in mask):
+                    continue
+                dot = (dot_y * 640 + dot_x) * 3
                 if pixels[row + 3 * x:row + 3 * x + 3] != want[dot:dot + 3]:
                     wrong += 1
     else:
@@ -500,15 +502,20 @@ def won():
 
 
 def typed():
+    start = reference("start", "start.png")
     want = reference("typed", "typed.png")
 
     def body(env, display, window):
         # xdotool types a character its keyboard map lacks on a spare
         # keycode it maps for the moment: SDL has no key for it, only the
-        # text, as from an input method.
+        # text, as from an input method.  SDL reads the text when it takes
+        # the key, so the game is to be waiting for keys by then (its first
+        # screen drawn) and the keycode to stay mapped a while.
         def type_text(text):
-            if run(["xdotool", "type", "--delay", "100", text], env).returncode != 0:
+            if run(["xdotool", "type", "--delay", "300", text], env).returncode != 0:
                 fail("xdotool could not type " + text)
+
+        await_picture(env, display, window, start, 20, "the start-up screen", mask=())
 
         type_text("２")  # course 2
         time.sleep(0.3)
@@ -602,7 +609,7 @@ def depth():
     want = reference("start", "start.png")
 
     def body(env, display, window):
-        await_picture(env, display, window, want, 20, "the start-up screen on a %s-bit screen" % bits)
+        await_picture(env, display, window, want, 20, "the start-up screen on a %s-bit screen" % bits, mask=())
 
     play(body, screen="1400x900x" + bits)
 
@@ -611,11 +618,11 @@ def fullscreen():
     want = reference("start", "start.png")
 
     def body(env, display, window):
-        await_picture(env, display, window, want, 20, "the start-up screen")
+        await_picture(env, display, window, want, 20, "the start-up screen", mask=())
         for what in ("full screen asked for", "full screen left"):
             press(display, PAUSE)
             time.sleep(0.5)
-            await_picture(env, display, window, want, 20, "the start-up screen, " + what)
+            await_picture(env, display, window, want, 20, "the start-up screen, " + what, mask=())
         # Resized, as a window manager would: scale 1, centred, black around.
         x11.XResizeWindow(display, window, 1000, 700)
         x11.XSync(display, 0)
@@ -624,7 +631,7 @@ def fullscreen():
             if time.monotonic() > deadline:
                 fail("the window was not resized")
             time.sleep(0.1)
-        await_picture(env, display, window, want, 20, "the start-up screen in a window resized to 1000 x 700")
+        await_picture(env, display, window, want, 20, "the start-up screen in a window resized to 1000 x 700", mask=())
 
     play(body, screen="1280x1024x24")
 
@@ -639,7 +646,7 @@ def fit():
         if (width, height) != expected or x < 0 or y < 0 or x + width > 1366 or y + height > 768:
             fail("the window is %dx%d at %d,%d on a 1366 x 768 screen, not %dx%d within it"
                  % ((width, height, x, y) + expected))
-        await_picture(env, display, window, want, 20, "the whole start-up screen, row 25 included", fill=fill)
+        await_picture(env, display, window, want, 20, "the whole start-up screen, row 25 included", fill=fill, mask=())
 
     play(body, {"ZOMO_WINDOW_SCALE": "fill"} if fill else None, screen="1366x768x24")
 
