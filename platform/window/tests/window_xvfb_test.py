@@ -8,9 +8,10 @@ game left.
       course 1 picked and won with the solver's keys, the window's picture
       compared dot for dot with the rasteriser's picture of the win screen
   window_xvfb_test.py typed ZOMO_WINDOW PICTURES WORK_DIR
-      text typed as an input method commits it (xdotool type: full-width
-      digits and letters, half-width katakana) struck once each, and a key
-      that SDL also gives as text struck once
+      text typed as an input method commits it (full-width digits and
+      letters, half-width katakana on keycodes of no key, as xdotool type
+      sends them) struck once each, and a key that SDL also gives as text
+      struck once
   window_xvfb_test.py modifiers ZOMO_WINDOW PICTURES WORK_DIR
       SHIFT+SPACE shows the time; a held CTRL clicks (SDL's disk driver)
   window_xvfb_test.py depth ZOMO_WINDOW PICTURES WORK_DIR DEPTH
@@ -87,6 +88,10 @@ x11.XGetWindowAttributes.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_v
 x11.XTranslateCoordinates.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
                                       ctypes.c_void_p, ctypes.c_void_p, ctypes.c_void_p]
 x11.XResizeWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_uint, ctypes.c_uint]
+x11.XDisplayKeycodes.argtypes = [ctypes.c_void_p, ctypes.c_void_p, ctypes.c_void_p]
+x11.XGetKeyboardMapping.restype = ctypes.POINTER(ctypes.c_ulong)
+x11.XGetKeyboardMapping.argtypes = [ctypes.c_void_p, ctypes.c_ubyte, ctypes.c_int, ctypes.c_void_p]
+x11.XChangeKeyboardMapping.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int, ctypes.c_void_p, ctypes.c_int]
 x11.XFree.argtypes = [ctypes.c_void_p]
 x11.XQueryPointer.argtypes = [ctypes.c_void_p, ctypes.c_ulong] + [ctypes.c_void_p] * 7
 x11.XSetInputFocus.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_ulong]
@@ -501,23 +506,39 @@ def won():
     play(body)
 
 
+def bind_spare_keys(display, characters):
+    """Keycodes of no key, each bound for the rest of the run to the keysym
+    of a character the keyboard map lacks, as xdotool type binds one for a
+    moment: SDL has no key for it and gives the text alone, as from an
+    input method.  Left bound, the text is there however late the game
+    takes the key (xdotool's binding, undone at once, can be gone by then)."""
+    low, high = ctypes.c_int(), ctypes.c_int()
+    x11.XDisplayKeycodes(display, ctypes.byref(low), ctypes.byref(high))
+    count = high.value - low.value + 1
+    per = ctypes.c_int()
+    table = x11.XGetKeyboardMapping(display, low.value, count, ctypes.byref(per))
+    spare = [low.value + i for i in range(count)
+             if all(table[i * per.value + j] == 0 for j in range(per.value))]
+    x11.XFree(table)
+    if len(spare) < len(characters):
+        fail("the keyboard map has no spare keycodes")
+    keycodes = {}
+    for character, keycode in zip(characters, reversed(spare)):
+        keysym = (ctypes.c_ulong * 1)(0x1000000 + ord(character))
+        x11.XChangeKeyboardMapping(display, keycode, 1, keysym, 1)
+        keycodes[character] = keycode
+    x11.XSync(display, 0)
+    return keycodes
+
+
 def typed():
     start = reference("start", "start.png")
     want = reference("typed", "typed.png")
 
     def body(env, display, window):
-        # xdotool types a character its keyboard map lacks on a spare
-        # keycode it maps for the moment: SDL has no key for it, only the
-        # text, as from an input method.  SDL reads the text when it takes
-        # the key, so the game is to be waiting for keys by then (its first
-        # screen drawn) and the keycode to stay mapped a while.
-        def type_text(text):
-            if run(["xdotool", "type", "--delay", "300", text], env).returncode != 0:
-                fail("xdotool could not type " + text)
-
+        keycodes = bind_spare_keys(display, "２ｄﾊ")
         await_picture(env, display, window, start, 20, "the start-up screen", mask=())
-
-        type_text("２")  # course 2
+        press(display, keycodes["２"])  # course 2
         time.sleep(0.3)
         press(display, MAIN_RETURN)
         time.sleep(0.3)
@@ -525,9 +546,9 @@ def typed():
         time.sleep(0.3)
         press(display, MAIN_F)  # a key SDL gives as text too: one slide right
         time.sleep(0.5)
-        type_text("ｄ")  # left
+        press(display, keycodes["ｄ"])  # left
         time.sleep(0.5)
-        type_text("ﾊ")  # the kana of F: right
+        press(display, keycodes["ﾊ"])  # the kana of F: right
         await_picture(env, display, window, want, 20, "the three moves")
 
     play(body)
@@ -727,8 +748,8 @@ def nodisplay():
     ]
     # No XDG_RUNTIME_DIR either, as in a bare session, where Wayland's
     # library would add a line of its own if it were tried.
-    base = {k: v for k, v in os.environ.items()
-            if k not in ("DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "DBUS_SESSION_BUS_ADDRESS", "XDG_RUNTIME_DIR")}
+    left_out = ("DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "DBUS_SESSION_BUS_ADDRESS", "XDG_RUNTIME_DIR")
+    base = {k: v for k, v in os.environ.items() if k not in left_out}
     base.update(ZOMO_SPEECH="off", SDL_AUDIODRIVER="dummy")
     for name, extra in cases:
         try:
