@@ -189,9 +189,14 @@ bool handle(const SDL_Event& event) {
         // The kana lock; a held key's repeats do not toggle it again.
         if (event.key.repeat != 0) return false;
         kanaLock = !kanaLock;
-        SDL_SetWindowTitle(theWindow, kanaLock ? KanaTitle : Title);
 #if ZOMO_WINDOW_X11
-        if (overX11) x11::setTitle(theWindow, kanaLock ? KanaTitle : Title);
+        if (overX11) {
+            x11::setTitle(theWindow, kanaLock ? KanaTitle : Title);
+        } else {
+            SDL_SetWindowTitle(theWindow, kanaLock ? KanaTitle : Title);
+        }
+#else
+        SDL_SetWindowTitle(theWindow, kanaLock ? KanaTitle : Title);
 #endif
         machine->keyboard.setKeyState(keyStateOf(held()));
         return true;

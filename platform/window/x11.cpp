@@ -2,6 +2,7 @@
 #include "x11.h"
 
 #include <SDL_syswm.h>
+#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 
 #include <cstdio>
@@ -220,9 +221,11 @@ void setTitle(SDL_Window* sdlWindow, const char* utf8) {
     SDL_VERSION(&info.version);
     if (SDL_GetWindowWMInfo(sdlWindow, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return;
     Display* display = info.info.x11.display;
-    XChangeProperty(display, info.info.x11.window, XInternAtom(display, "_NET_WM_NAME", False),
-                    XInternAtom(display, "UTF8_STRING", False), 8, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(utf8), static_cast<int>(std::strlen(utf8)));
+    const Atom text = XInternAtom(display, "UTF8_STRING", False);
+    for (Atom name : {XInternAtom(display, "_NET_WM_NAME", False), static_cast<Atom>(XA_WM_NAME)}) {
+        XChangeProperty(display, info.info.x11.window, name, text, 8, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(utf8), static_cast<int>(std::strlen(utf8)));
+    }
     XFlush(display);
 }
 

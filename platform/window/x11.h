@@ -27,8 +27,10 @@ void useScreenVisual();
 // pixels are of a size it cannot draw.
 Output* output(SDL_Window* window, const char** failure);
 
-// The window's title, as a window manager reads it (_NET_WM_NAME, UTF-8):
-// SDL sets that only when the window is made.
+// The window's title changed, as window managers read it (_NET_WM_NAME and
+// WM_NAME, UTF-8).  SDL's own change of it leaves _NET_WM_NAME as it was
+// and leaks the text it made for it (Xlib finds no conversion to the C
+// locale's characters); the title SDL sets when it makes the window stands.
 void setTitle(SDL_Window* window, const char* utf8);
 
 // Window-manager events (which the host asks SDL for) as they come, each
