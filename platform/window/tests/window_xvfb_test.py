@@ -386,10 +386,14 @@ def reference(mode, name):
 
 # ---- The game under Xvfb -------------------------------------------------
 
+XVFB_LOG = os.path.join(WORK, "xvfb.txt")
+
+
 def start_xvfb(screen):
     read_end, write_end = os.pipe()
-    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", screen, "-nolisten", "tcp"],
-                            pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    with open(XVFB_LOG, "w") as log:
+        xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", screen, "-nolisten", "tcp"],
+                                pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=log)
     os.close(write_end)
     number = b""
     deadline = time.monotonic() + 20
@@ -444,7 +448,8 @@ def play(body, env_extra=None, arguments=(), screen="1400x900x24", layout=None):
     game = None
     try:
         if not number:
-            fail("Xvfb did not start")
+            with open(XVFB_LOG) as log:
+                fail("Xvfb did not start: " + log.read()[-500:])
         env = dict(os.environ, DISPLAY=":" + number, ZOMO_SPEECH="off", SDL_AUDIODRIVER="dummy")
         env.update(env_extra or {})
         for name in ("DBUS_SESSION_BUS_ADDRESS", "WAYLAND_DISPLAY", "ZOMO_WINDOW_SCALE", "ZOMO_WINDOW_ASPECT",
@@ -452,8 +457,10 @@ def play(body, env_extra=None, arguments=(), screen="1400x900x24", layout=None):
             if name not in (env_extra or {}):
                 env.pop(name, None)
         wait_for_server(env, time.monotonic() + 30)
-        if layout is not None and run(["setxkbmap", "-layout", layout], env).returncode != 0:
-            fail("setxkbmap -layout %s failed" % layout)
+        if layout is not None:
+            keymap = run(["setxkbmap", "-layout", layout], env)
+            if keymap.returncode != 0:
+                fail("setxkbmap -layout %s failed: %s" % (layout, keymap.stderr.decode(errors="replace")))
         # The game's messages go to a file: a pipe nobody reads could hold it.
         with open(STDERR, "w") as errors:
             game = subprocess.Popen([ZOMO_WINDOW] + list(arguments), env=env, stdout=subprocess.DEVNULL,
