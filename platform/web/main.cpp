@@ -18,6 +18,7 @@
 #include "platform/services.h"
 #include "platform/speech/count_reading.h"
 #include "platform/web/web_audio.h"
+#include "platform/web/web_keys.h"
 
 // The page's side (web.js keeps the key queue and the canvas).
 EM_JS(void, zomo_draw, (const std::uint8_t* rgba, int x, int y, int width, int height), {
@@ -30,7 +31,8 @@ EM_JS(void, zomo_wait, (int timeoutMs, bool forInput), {
 });
 // The next queued key event as kind << 24 | scan << 16 | character << 8 |
 // key state, or -1 when none is left.  Kind 1: a key struck; 2: only the
-// key state changed.
+// key state changed; 3: a main key (its place's JIS character in the scan's
+// byte, its keycap's in the character's).
 EM_JS(int, zomo_next_key, (), { return Module.zomoNextKey(); });
 // A word of the game (UTF-8): into the page's live region for screen
 // readers, and to the browser's speech synthesis.
@@ -39,6 +41,9 @@ EM_JS(int, zomo_next_key, (), { return Module.zomoNextKey(); });
 EM_JS(void, zomo_say, (const char* utf8, const char* reading), {
     Module.zomoSay(UTF8ToString(utf8), UTF8ToString(reading));
 });
+// The game polls for keys in the play loop: a course is in play (the page
+// asks before it is left).
+EM_JS(void, zomo_in_play, (), { Module.zomoInPlay(); });
 // The game has ended: the page says so; the program never resumes.
 EM_JS(void, zomo_ended, (int code), {
     return Asyncify.handleSleep(function(wakeUp) { Module.zomoEnded(code); });
@@ -49,6 +54,9 @@ namespace {
 // A character the page delivers for a main-keyboard key: the JIS key that
 // types it.
 constexpr std::uint8_t LookUpScan = 0xFF;
+// A queued event of a main key: the JIS character at its place and its
+// keycap's character, which web::mainKey turns into the key struck.
+constexpr int MainKey = 3;
 
 class WebFrontend final : public pc98::Frontend {
 public:
@@ -59,18 +67,23 @@ public:
         for (const raster::Rect& r : changed) zomo_draw(screen_.rgba(), r.x, r.y, r.width, r.height);
     }
 
-    // Wakes at each change of the blink phase too, so that blinking text
-    // blinks while the game waits for a key.
+    // Wakes at each change of the blink phase too while blinking text is on
+    // the screen, so that it blinks while the game waits for a key; else
+    // only when the wait ends (the clock's next second in play).  A wait
+    // with a limit is the play loop's poll: a course is in play.
     void waitForInput(int timeoutMs) override {
+        if (timeoutMs >= 0) zomo_in_play();
         std::uint64_t start = monotonicUs();
         for (;;) {
             if (takeKeys()) return;
             std::uint64_t elapsedMs = (monotonicUs() - start) / 1000;
             if (timeoutMs >= 0 && elapsedMs >= static_cast<std::uint64_t>(timeoutMs)) return;
-            std::uint64_t nowMs = monotonicUs() / 1000;
-            auto toBlink = static_cast<int>(raster::BlinkPhaseMs - nowMs % raster::BlinkPhaseMs);
-            int wait = toBlink;
-            if (timeoutMs >= 0) wait = std::min(wait, static_cast<int>(timeoutMs - elapsedMs));
+            int wait = timeoutMs >= 0 ? static_cast<int>(timeoutMs - elapsedMs) : -1;
+            if (blinking()) {
+                std::uint64_t nowMs = monotonicUs() / 1000;
+                auto toBlink = static_cast<int>(raster::BlinkPhaseMs - nowMs % raster::BlinkPhaseMs);
+                wait = wait < 0 ? toBlink : std::min(wait, toBlink);
+            }
             zomo_wait(wait, true);
             present();
         }
@@ -94,6 +107,17 @@ public:
     }
 
 private:
+    // Whether a cell that shows blinks.
+    bool blinking() const {
+        for (int row = 1; row <= pc98::Rows; ++row) {
+            for (int column = 1; column <= pc98::Columns; ++column) {
+                std::uint8_t a = machine_.console.cell(column, row).attribute;
+                if ((a & pc98::AttrVisible) != 0 && (a & pc98::AttrBlink) != 0) return true;
+            }
+        }
+        return false;
+    }
+
     // Puts every queued key event into the keyboard; true if there was one.
     bool takeKeys() {
         bool any = false;
@@ -104,6 +128,12 @@ private:
             auto character = static_cast<std::uint8_t>(event >> 8 & 0xFF);
             auto state = static_cast<std::uint8_t>(event & 0xFF);
             machine_.keyboard.setKeyState(state);
+            if (kind == MainKey) {
+                // A main key by its place and its keycap (web_keys.h).
+                web::StruckKey key = web::mainKey(scan, character, state);
+                machine_.keyboard.press(key.scan, key.character);
+                continue;
+            }
             if (kind != 1) continue;
             if (scan == LookUpScan) {
                 pc98::JisKey key = pc98::jisKeyOf(character);

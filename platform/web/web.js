@@ -1,13 +1,26 @@
 // The page's side of the web front end (main.cpp): the canvas, the key
-// queue that the game's waits resume on, and the page shown when the game
-// has ended.  Put in front of the program's own script (--pre-js).
+// queue that the game's waits resume on, the kana lock's lamp, full screen,
+// and the page shown when the game has ended.  Put in front of the
+// program's own script (--pre-js).
 (function () {
   'use strict';
   var Width = 640, Height = 400;
   var StateShift = 0x01, StateCaps = 0x02, StateKana = 0x04, StateGrph = 0x08, StateCtrl = 0x10;
-  var KeyStruck = 1, StateOnly = 2;
-  // A character typed on the main keyboard: the program finds its JIS key.
+  var KeyStruck = 1, StateOnly = 2, MainKey = 3;
+  // A character typed on a key that has no place on the JIS keyboard: the
+  // program finds the JIS key that types it.
   var LookUpScan = 0xFF;
+
+  // The main keyboard by place (KeyboardEvent.code names a key by its place
+  // on a US keyboard): the JIS keycap's character at each place.  The
+  // program strikes the JIS key there, with the character the keycap typed
+  // (web_keys.h).
+  var places = {
+    Minus: '-', Equal: '^', IntlYen: '\\', BracketLeft: '@', BracketRight: '[', Semicolon: ';', Quote: ':',
+    Backslash: ']', Comma: ',', Period: '.', Slash: '/', IntlRo: '_'
+  };
+  for (var d = 0; d <= 9; ++d) places['Digit' + d] = String(d);
+  'abcdefghijklmnopqrstuvwxyz'.split('').forEach(function (l) { places['Key' + l.toUpperCase()] = l; });
 
   // PC-98 scan codes and characters of the keys that are not typed
   // characters, by KeyboardEvent.code.
@@ -28,6 +41,7 @@
 
   var held = {};  // modifier keys down, by code
   var kanaLock = false;
+  var inPlay = false, ended = false;
   var queue = [];
   var wakeGame = null, wakeTimer = null, waitingForInput = false;
   var canvas, context, picture;
@@ -55,26 +69,28 @@
     if (wakeGame) wake();
   }
 
-  // The character a main key types: the key's own, or from its code when a
-  // modifier (GRPH on some systems) changed what the browser reports.
-  function characterOf(event) {
+  // The printable ASCII character a key typed, or 0 (a dead key, a letter
+  // of another script, a character a modifier such as GRPH changed).
+  function keycapOf(event) {
     var k = event.key;
-    if (k.length === 1 && k.charCodeAt(0) < 0x7F && k.charCodeAt(0) >= 0x20) return k.charCodeAt(0);
-    var m = /^Key([A-Z])$/.exec(event.code);
-    if (m) return (held.ShiftLeft || held.ShiftRight) ? m[1].charCodeAt(0) : m[1].toLowerCase().charCodeAt(0);
-    m = /^Digit([0-9])$/.exec(event.code);
-    if (m) return m[1].charCodeAt(0);
-    return -1;
+    return k.length === 1 && k.charCodeAt(0) < 0x7F && k.charCodeAt(0) >= 0x20 ? k.charCodeAt(0) : 0;
   }
 
   var modifiers = { ShiftLeft: 1, ShiftRight: 1, ControlLeft: 1, ControlRight: 1, AltLeft: 1, AltRight: 1 };
 
   function onKeyDown(event) {
-    // Ctrl+Shift+L hands the keyboard back to the page.
+    // Ctrl+Shift+L hands the keyboard back to the page; Ctrl+Shift+F plays
+    // in full screen.
     if (event.code === 'KeyL' && event.ctrlKey && event.shiftKey) {
       event.preventDefault();
       held = {};
+      if (document.fullscreenElement) document.exitFullscreen().catch(function () {});
       canvas.blur();
+      return;
+    }
+    if (event.code === 'KeyF' && event.ctrlKey && event.shiftKey) {
+      event.preventDefault();
+      toggleFullScreen();
       return;
     }
     event.preventDefault();
@@ -83,17 +99,54 @@
       enqueue(StateOnly, 0, 0, keyState(event));
       return;
     }
-    if (event.code === 'F12') {
-      if (!event.repeat) { kanaLock = !kanaLock; enqueue(StateOnly, 0, 0, keyState(event)); }
+    if (event.code === 'F12' || event.code === 'KanaMode') {
+      if (!event.repeat) { setKanaLock(!kanaLock); enqueue(StateOnly, 0, 0, keyState(event)); }
       return;
     }
     var state = keyState(event);
     var key = named[event.code];
     if (key) { enqueue(KeyStruck, key[0], key[1], state); return; }
-    var c = characterOf(event);
-    if (c < 0) return;
+    var c = keycapOf(event);
+    var place = places[event.code];
+    if (place) { enqueue(MainKey, place.charCodeAt(0), c, state); return; }
+    if (!c) return;
     if (state & StateCtrl && ((c >= 0x40 && c < 0x80))) c &= 0x1F;
     enqueue(KeyStruck, LookUpScan, c, state);
+  }
+
+  // The kana lock's lamp beside the screen, and its change told to screen
+  // readers.
+  function setKanaLock(on) {
+    kanaLock = on;
+    document.getElementById('kanaLamp').classList.toggle('on', on);
+    var words = document.getElementById('kanaWords');
+    words.lang = Module.zomoLanguage;
+    words.textContent = Module.zomoWords(on ? 'kanaOn' : 'kanaOff');
+  }
+
+  // Full screen, with every key the game's where the browser lets a page
+  // lock the keyboard (Chromium): Ctrl+W, Ctrl+T and the like then reach
+  // the game as CTRL combinations; holding Esc leaves full screen.
+  function toggleFullScreen() {
+    if (document.fullscreenElement) {
+      document.exitFullscreen().catch(function () {});
+      return;
+    }
+    var page = document.getElementById('page');
+    if (!page.requestFullscreen) return;
+    page.requestFullscreen().then(function () {
+      canvas.focus();
+      if (navigator.keyboard && navigator.keyboard.lock) {
+        return navigator.keyboard.lock().then(function () { Module.zomoKeyboardLocked = true; });
+      }
+    }).catch(function (e) { console.warn('zomo: no full screen: ' + e); });
+  }
+  function onFullScreenChange() {
+    if (!document.fullscreenElement) {
+      Module.zomoKeyboardLocked = false;
+      if (navigator.keyboard && navigator.keyboard.unlock) navigator.keyboard.unlock();
+    }
+    fit();
   }
 
   function onKeyUp(event) {
@@ -106,20 +159,23 @@
   // The canvas drawn at the largest whole number of device pixels per dot
   // that fits the window.
   // On a touch screen (Module.zomoTouch) the canvas fills the width instead,
-  // since a whole factor can leave a phone's box too small to tap.
+  // since a whole factor can leave a phone's box too small to tap; and so it
+  // does in a window narrower than one device pixel a dot, so that no part
+  // of the screen is out of reach.
   function fit() {
     if (!canvas) return;  // drawn when the page is set up
     var ratio = window.devicePixelRatio || 1;
     var room = 56;
-    ['help', 'settings', 'touchKeys'].forEach(function (id) {
+    ['help', 'settings', 'touchKeys', 'lamps', 'notice'].forEach(function (id) {
       var e = document.getElementById(id);
       if (e) room += e.offsetHeight;
     });
     // The viewport without scroll bars, and on a phone without the page's
     // overflow, which widens innerWidth.
     var root = document.documentElement;
-    var fits = Math.min(root.clientWidth * ratio / Width, (root.clientHeight - room) * ratio / Height);
-    var scale = Module.zomoTouch ? Math.max(fits, 0.5 * ratio) : Math.max(1, Math.floor(fits));
+    var wide = root.clientWidth * ratio / Width;
+    var fits = Math.min(wide, (root.clientHeight - room) * ratio / Height);
+    var scale = Module.zomoTouch ? Math.max(fits, 0.5 * ratio) : wide < 1 ? wide : Math.max(1, Math.floor(fits));
     canvas.style.width = (Width * scale / ratio) + 'px';
     canvas.style.height = (Height * scale / ratio) + 'px';
   }
@@ -154,6 +210,17 @@
   Module.zomoKeyState = function (extra) { enqueue(StateOnly, 0, 0, keyState(null) | (extra || 0)); };
   Module.zomoKeysQueued = function () { return queue.length; };
   Module.zomoFit = fit;
+  Module.zomoInPlay = function () { inPlay = true; };
+  // A line under the screen, in the page's language (the beeper's: no
+  // sound), said once.
+  Module.zomoNotice = function (text) {
+    var notice = document.getElementById('notice');
+    if (!notice.hidden) return;
+    notice.lang = Module.zomoLanguage;
+    notice.textContent = text;
+    notice.hidden = false;
+    fit();
+  };
 
   // The game's words: written into the live region (the user's screen
   // reader says them) and spoken by the browser, the newest cancelling the
@@ -176,25 +243,50 @@
       var region = document.getElementById('words');
       region.textContent = region.textContent === text ? text + '\u00A0' : text;
     }
-    if (setting('voice') && window.speechSynthesis && window.SpeechSynthesisUtterance) {
-      var u = new SpeechSynthesisUtterance(reading || text);
+    if (setting('voice') && window.speechSynthesis && window.SpeechSynthesisUtterance) speak(reading || text);
+  };
+  // The browser's voice.  Whatever it throws (a speech service that is
+  // missing or broken) only silences that word: the game goes on.
+  var voiceFailed = false;
+  function speak(words) {
+    try {
+      var u = new SpeechSynthesisUtterance(words);
       u.lang = 'ja-JP';
-      var voices = speechSynthesis.getVoices().filter(function (v) { return /^ja/i.test(v.lang); });
-      if (voices.length) u.voice = voices[0];
+      var voice = japaneseVoice();
+      if (voice) u.voice = voice;
       speechSynthesis.cancel();
       speechSynthesis.speak(u);
+    } catch (e) {
+      voiceFault(e);
     }
-  };
+  }
+  // A Japanese voice where the browser has one (else the language alone
+  // chooses).
+  function japaneseVoice() {
+    try {
+      return speechSynthesis.getVoices().filter(function (v) { return /^ja/i.test(v.lang); })[0];
+    } catch (e) {
+      voiceFault(e);
+      return undefined;
+    }
+  }
+  function voiceFault(e) {
+    if (!voiceFailed) console.warn('zomo: the browser\'s voice failed: ' + e);
+    voiceFailed = true;
+  }
   function toggle(name, box) {
     box.checked = setting(name);
     box.addEventListener('change', function () {
       try { localStorage.setItem('zomo.' + name, box.checked ? 'on' : 'off'); } catch (e) {}
-      if (!box.checked && name === 'voice' && window.speechSynthesis) speechSynthesis.cancel();
+      if (!box.checked && name === 'voice' && window.speechSynthesis) {
+        try { speechSynthesis.cancel(); } catch (e) { voiceFault(e); }
+      }
       canvas.focus();
     });
   }
 
   Module.zomoEnded = function (code) {
+    ended = true;
     canvas.removeEventListener('keydown', onKeyDown);
     canvas.removeEventListener('keyup', onKeyUp);
     document.getElementById('ended').hidden = false;
@@ -215,6 +307,18 @@
     toggle('voice', document.getElementById('voice'));
     toggle('words', document.getElementById('wordsOn'));
     document.getElementById('again').addEventListener('click', function () { location.reload(); });
+    var full = document.getElementById('fullScreen');
+    full.textContent = Module.zomoWords('fullScreen') + ' (Ctrl+Shift+F)';
+    full.lang = Module.zomoLanguage;
+    full.addEventListener('click', toggleFullScreen);
+    document.addEventListener('fullscreenchange', onFullScreenChange);
+    // While a course is in play, leaving the page (Ctrl+W, a link, the
+    // address bar) asks first.
+    window.addEventListener('beforeunload', function (event) {
+      if (!inPlay || ended) return;
+      event.preventDefault();
+      event.returnValue = '';
+    });
     window.addEventListener('resize', fit);
     fit();
     canvas.focus();
