@@ -89,6 +89,10 @@ __attribute__((export_name("zomo_beeper_lead"))) double zomoBeeperLead() {
 __attribute__((export_name("zomo_beeper_late_changes"))) double zomoBeeperLateChanges() {
     return static_cast<double>(playhead.lateChanges());
 }
+// Nothing sounds and nothing is waiting: a quantum needs no rendering.
+__attribute__((export_name("zomo_beeper_idle"))) int zomoBeeperIdle() {
+    return inboxCount == 0 && renderer.idle() ? 1 : 0;
+}
 // Silent samples rendered since the speaker last changed or sounded.
 __attribute__((export_name("zomo_beeper_quiet"))) double zomoBeeperQuiet() {
     return static_cast<double>(renderer.quietSamples());
