@@ -1,12 +1,13 @@
 // All game-wide variables, in one record that lives for the whole run.  The
 // cell table lies beside it (puzzle/board.h).  The record's own types are in
-// app/game_types.h; it includes nothing else of the game, so every folder
-// may read and write it.
+// app/game_types.h; it includes nothing else of the game but the box
+// (puzzle/board.h), so every folder may read and write it.
 #pragma once
 
 #include <cstdint>
 
 #include "app/game_types.h"
+#include "puzzle/board.h"  // cellPosition
 
 enum RestartFlag : std::int16_t {
     RestartNone = 0,
@@ -15,7 +16,8 @@ enum RestartFlag : std::int16_t {
 };
 
 // The selection every new game starts with: empty cell 18, above the exit.
-inline constexpr Selection StartSelection {18, 33, 20, ShapeEmpty};
+inline constexpr Selection StartSelection {ExitCell, cellPosition(ExitCell).column, cellPosition(ExitCell).row,
+                                           ShapeEmpty};
 
 struct GameState {
     Selection selection = StartSelection;
@@ -34,6 +36,7 @@ struct GameState {
     std::int16_t elapsedSeconds = 0;
     std::int16_t lastShownSeconds = 0;      // not reset by a new game
     std::int16_t speechState = SpeechUnknown;
+    std::int16_t pollingForKey = 0;         // 1 while the play loop polls for the next key
 };
 
 extern GameState gameState;

@@ -26,11 +26,11 @@ void startPlay(bool withStartTune) {
     if (withStartTune) {
         tuneConfirm();
     }
-    announce("ﾌﾟﾚｲ"_sj, "\033[2;1H\033[16m ﾌﾟﾚｲ\r\033[m\033[K"_sj);
+    announce("ﾌﾟﾚｲ"_sj);
     moveCursor(1, 25);
     writeConsole("\033[0K");
     writeText("  ＰＬＡＹ"_sj);
-    setColour(4);
+    setColour(Colour::Red);
     if (gameState.keyLayout == LayoutNotebookF6) {
         writeText("    ノートパソコン用２  左上角＝Ｆ６"_sj);
         tuneDouble();
@@ -38,7 +38,7 @@ void startPlay(bool withStartTune) {
         writeText("    ノートパソコン用１  左上角＝Ｆ５"_sj);
         tuneSingle();
     }
-    setColour(7);
+    setColour(Colour::White);
     gameState.startTime = secondsNow();
 }
 
@@ -57,6 +57,7 @@ void updateClock() {
 
 // Polls until a key is accepted; a refused key is answered by the alarm.
 void pollForKey() {
+    gameState.pollingForKey = 1;
     for (;;) {
         readModifier();
         if (gameState.modifier == ModifierCtrl) {
@@ -76,6 +77,7 @@ void pollForKey() {
         }
         gameState.keyCode = static_cast<std::uint8_t>(key);
         if (keyAllowed()) {
+            gameState.pollingForKey = 0;
             return;
         }
         errorAlarm();
@@ -88,9 +90,7 @@ void speakMoveCount() {
     std::snprintf(count, sizeof count, "%dｶｲ"_sj, gameState.moveCount);
     speak(count);
     if (detectSpeechDriver() != SpeechPresent) {
-        char hidden[48];
-        std::snprintf(hidden, sizeof hidden, "\033[2;1H\033[16m%s\r\033[m\033[K", count);
-        writeConsole(hidden);
+        writeHiddenWord(count, HiddenBlank::None);
     }
 }
 
@@ -132,10 +132,7 @@ TurnEnd dispatch() {
     default:
         break;
     }
-    if (gameState.keyLayout != LayoutDesktop) {
-        mapNotebookKey();
-    }
-    cellFromPadCode();
+    cellFromKeyCode();
     if (gameState.cellKeyFlag == 0) {
         speak(" ");
         return TurnEnd::SameTurn;

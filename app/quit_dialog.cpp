@@ -4,6 +4,7 @@
 #include "app/game_state.h"
 #include "feedback/tunes.h"
 #include "platform/platform.h"
+#include "puzzle/board.h"
 
 void quitDialog() {
     tuneSweep();
@@ -15,8 +16,9 @@ void quitDialog() {
     if (key == 9) {
         // Clear cells 18 and 19, the count and the clock, for course 1 to be
         // drawn over the box.
-        for (int row = 20; row <= 23; ++row) {
-            moveCursor(33, row);
+        const ScreenPlace exit = cellPosition(ExitCell);
+        for (int row = exit.row; row < exit.row + CellRows; ++row) {
+            moveCursor(exit.column, row);
             writeConsole("                ");
         }
         gameState.restartFlag = RestartCourseChange;

@@ -1,5 +1,7 @@
 #include "feedback/speech.h"
 
+#include <cstdio>
+
 #include "app/game_state.h"
 #include "platform/platform.h"
 
@@ -27,9 +29,17 @@ void speak(const char* text) {
     callSpeechDriver(text);
 }
 
-void announce(const char* word, const char* hiddenWord) {
+void writeHiddenWord(const char* word, HiddenBlank blank) {
+    // The longest hidden word is the decoy page's way out, 56 bytes.
+    char text[128];
+    std::snprintf(text, sizeof text, "\033[2;1H\033[16m%s%s\r\033[m\033[K", blank == HiddenBlank::Before ? " " : "",
+                  word);
+    writeConsole(text);
+}
+
+void announce(const char* word) {
     speak(word);
     if (detectSpeechDriver() != SpeechPresent) {
-        writeConsole(hiddenWord);
+        writeHiddenWord(word);
     }
 }

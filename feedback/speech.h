@@ -12,7 +12,15 @@ SpeechState detectSpeechDriver();
 // Hands a Shift-JIS word to the driver, when there is one.
 void speak(const char* text);
 
-// The announcement rule: the word is spoken; without a driver the hidden
-// word (a console text that places itself on row 2 and erases itself) is
-// written instead.
-void announce(const char* word, const char* hiddenWord);
+// Whether a hidden word has a blank in front of the word it stands for.
+enum class HiddenBlank { Before, None };
+
+// The hidden form of a word: a console write that puts the cursor on row 2,
+// column 1, writes the word in black, goes back to column 1 and erases the
+// row, so that the word passes through the console output and the row is
+// blank again.  The cursor is left at column 1 of row 2.
+void writeHiddenWord(const char* word, HiddenBlank blank = HiddenBlank::Before);
+
+// The announcement rule: the word is spoken; without a driver its hidden
+// form, with a blank in front, is written instead.
+void announce(const char* word);

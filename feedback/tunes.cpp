@@ -73,9 +73,9 @@ void tunePanicKey(std::uint16_t key) {
 
 void errorAlarm() {
     writeConsole("\033[25;1H\033[0K");
-    setColour(4);
+    setColour(Colour::Red);
     writeText(" ＥＲＲＯＲ"_sj);
-    setColour(7);
+    setColour(Colour::White);
     for (int repeat = 0; repeat < AlarmRepeats; ++repeat) {
         for (const ToneStep& step : alarmSteps) {
             toneOn(step.hertz);

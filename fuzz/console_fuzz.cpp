@@ -90,7 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             break;
         }
         case 6:
-            console.setTextColour(in.ConsumeIntegralInRange<int>(-1, 9));
+            console.setTextColour(static_cast<Colour>(in.ConsumeIntegralInRange<int>(-1, 9)));
             break;
         case 7:
             console.setTextAttribute(in.ConsumeBool() ? 512 : in.ConsumeIntegral<std::int16_t>());

@@ -160,8 +160,15 @@ void mapNotebookKey() {
     code = lookUp(notebookCells, code);
 }
 
+void cellFromKeyCode() {
+    if (gameState.keyLayout != LayoutDesktop) {
+        mapNotebookKey();
+    }
+    cellFromPadCode();
+}
+
 void cellFromPadCode() {
-    for (int cell = 1; cell <= 20; ++cell) {
+    for (int cell = 1; cell <= BoardCells; ++cell) {
         if (PadCode[cell] == gameState.keyCode) {
             gameState.keyCell = static_cast<std::int16_t>(cell);
             gameState.cellKeyFlag = 1;

@@ -35,3 +35,7 @@ void cycleKeyLayout();
 void showLayoutNote(std::int16_t layout);
 void mapNotebookKey();
 void cellFromPadCode();
+// The cell the key's code names in the layout in force (cellKeyFlag and
+// keyCell): the notebook mapping first in a notebook layout, then the pad
+// codes.
+void cellFromKeyCode();

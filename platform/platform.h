@@ -25,10 +25,21 @@ void clearScreen();
 void moveCursor(int column, int row);
 int cursorColumn();
 int cursorRow();
-// Colours for attributed writes: 0 black, 1 blue, 2 green, 3 cyan, 4 red,
-// 5 magenta, 6 yellow, 7 white.  Reverse video is left as it is.
-void setColour(int colour);
-// 512: reverse video on, colour 0.  15: reverse video off, colour 7.
+// The colours of attributed writes, numbered as the game numbers them.
+enum class Colour : std::uint8_t {
+    Black = 0,
+    Blue = 1,
+    Green = 2,
+    Cyan = 3,
+    Red = 4,
+    Magenta = 5,
+    Yellow = 6,
+    White = 7,
+};
+// Reverse video is left as it is.
+void setColour(Colour colour);
+// 512: reverse video on, Colour::Black.  15: reverse video off,
+// Colour::White.
 void setAttribute(int attribute);
 void writeText(const char* text);
 void writeConsole(const char* text);
@@ -80,3 +91,32 @@ void callSpeechDriver(const char* text);
 // The game's entry point, with the words of the command line (argv[0] the
 // program name).  Never returns: the game leaves only through exitProgram.
 [[noreturn]] void runGame(int argc, char** argv);
+
+// ---- What a front end may ask of the game ---------------------------------
+// Answered by the game from its own tables, for a front end that turns a
+// pointer's taps and drags into keys (platform/pointer.h).  Asked while the
+// game waits (for a key, or in a delay), never from inside one of its
+// routines; none of them changes the game.
+
+// Whether the play loop is polling for a key, so that a key picks a cell or
+// slides the picked piece; false in course selection, the quit dialog, the
+// decoy page, the win's question and while a routine of the game runs.
+bool playAwaitsKey();
+// The size of a cell of the box in text cells.
+struct BoxCellSize {
+    int columns;
+    int rows;
+};
+BoxCellSize boxCellSize();
+// The cell (1..20) of the box that holds the text cell at column, row
+// (1-based); 0 outside the box's cells.
+int boxCellAt(int column, int row);
+// The anchor of the piece covering a cell of the box (the cell itself when
+// it is empty); 0 for no cell.
+int pieceAnchorAt(int cell);
+// The anchor of the piece (or the empty cell) the direction keys slide now.
+int pickedAnchor();
+// The cell (1..20) that a key, as the key buffer holds it (scan code * 256 +
+// character, as peekKey gives it), picks in the key layout in force; 0 when
+// it picks none (a key refused, a command, or one that names no cell).
+int cellPickedBy(std::uint16_t key);

@@ -1,7 +1,9 @@
-// For the programs' main(): the sound and speech back ends the program was
-// built with (SDL and speech-dispatcher, or the silent stand-ins) joined
-// with its front end on the machine, and the game run there.  The program's
-// target says which it has (ZOMO_SDL_SOUND, ZOMO_SPEECHD).
+// For the programs' main(): a front end joined on the machine with a speaker
+// and a speech driver, and the game run there.  A program hands its own
+// (the web page: its audio graph and the browser's voice), or takes the sound
+// and speech back ends it was built with (SDL and speech-dispatcher, or the
+// silent stand-ins): the program's target says which it has
+// (ZOMO_SDL_SOUND, ZOMO_SPEECHD).
 #pragma once
 
 #include "platform/platform.h"
@@ -14,6 +16,17 @@
 #endif
 #include "platform/silent/silent.h"
 
+// Fills in the machine's host, attaches the services, opens the speaker and
+// runs the game.
+[[noreturn]] inline void playOn(pc98::Machine& machine, pc98::Frontend& frontend, pc98::Speaker& speaker,
+                                pc98::SpeechDriver& words, int argc, char** argv) {
+    machine.host = pc98::Host {&frontend, &speaker, &words};
+    services::attach(machine);
+    speaker.start();
+    runGame(argc, argv);
+}
+
+// The same with the sound and speech back ends the program was built with.
 [[noreturn]] inline void playOn(pc98::Machine& machine, pc98::Frontend& frontend, int argc, char** argv) {
 #if ZOMO_SDL_SOUND
     pc98::Speaker& speaker = sound::sdlSpeaker(frontend);
@@ -25,8 +38,5 @@
 #else
     static silent::NoSpeech words;
 #endif
-    machine.host = pc98::Host {&frontend, &speaker, &words};
-    services::attach(machine);
-    speaker.start();
-    runGame(argc, argv);
+    playOn(machine, frontend, speaker, words, argc, argv);
 }

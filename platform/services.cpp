@@ -2,18 +2,10 @@
 //
 // Screen and keyboard operations act on the model directly; the back end is
 // asked to act only where the host must: to show the screen before the game
-// waits, to bring in keys, to sleep, to sound the speaker and to speak.
-//
-// Delays run on a timeline of absolute deadlines: each delay ends exactly its
-// length after the previous one, however late the host woke, and every tone
-// change is stamped with its moment on that timeline.  So a tune's notes last
-// their delays to the sample wherever the speaker is rendered.  The timeline
-// only starts again from the clock's present reading while the beeper is
-// silent: a tune is never stretched by a late wake-up, it starts late as a
-// whole at worst.
+// waits, to bring in keys, to sleep, to sound the speaker and to speak.  Tone
+// changes and delays keep to the model's beeper timeline (pc98::Beeper).
 #include "platform/services.h"
 
-#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -31,22 +23,8 @@ pc98::Machine* machine = nullptr;
 
 pc98::Frontend& frontend() { return *machine->host.frontend; }
 
-// The present moment of the timeline.  While the beeper sounds it is the
-// end of the last delay, however late the game woke from it, so the notes of
-// a tune follow one another exactly.  While it is silent the timeline keeps
-// up with the clock: a tune starts when the game starts it.
-std::uint64_t timelineNow() {
-    if (!machine->toneSounding) {
-        machine->timelineUs = std::max(machine->timelineUs, frontend().monotonicUs());
-    }
-    return machine->timelineUs;
-}
-
 void beeperSet(bool sounding, std::uint16_t counter) {
-    std::uint64_t at = timelineNow();
-    machine->toneCounter = counter;
-    machine->toneSounding = sounding;
-    machine->host.speaker->change(sounding, counter, at);
+    machine->beeper.set(*machine->host.speaker, frontend(), sounding, counter);
 }
 
 // How long a look at an empty key buffer waits for input: until the clock
@@ -71,7 +49,7 @@ void clearScreen() { machine->console.clear(); }
 void moveCursor(int column, int row) { machine->console.moveCursor(column, row); }
 int cursorColumn() { return machine->console.column(); }
 int cursorRow() { return machine->console.row(); }
-void setColour(int colour) { machine->console.setTextColour(colour); }
+void setColour(Colour colour) { machine->console.setTextColour(colour); }
 void setAttribute(int attribute) { machine->console.setTextAttribute(attribute); }
 void writeText(const char* text) { machine->console.writeText(text, std::strlen(text)); }
 void writeConsole(const char* text) { machine->console.writeConsole(text, std::strlen(text)); }
@@ -117,13 +95,11 @@ void setKeyDefinition(int keyNumber, const std::uint8_t* definition) {
 
 void toneOn(unsigned hertz) { beeperSet(true, pc98::beeperCounter(hertz)); }
 
-void toneOff() { beeperSet(false, machine->toneCounter); }
+void toneOff() { beeperSet(false, machine->beeper.counter()); }
 
 void delayMs(unsigned milliseconds) {
     frontend().present();
-    std::uint64_t start = timelineNow();
-    machine->timelineUs = start + static_cast<std::uint64_t>(milliseconds) * 1000;
-    frontend().sleepUntilUs(machine->timelineUs);
+    frontend().sleepUntilUs(machine->beeper.delay(frontend(), milliseconds));
 }
 
 std::int32_t secondsNow() {

@@ -52,15 +52,28 @@ using CellTable = PieceCode[BoardCells + 1];
 // The one record of where the pieces stand.
 extern CellTable cellTable;
 
-// The screen column and row of a cell's top-left character.  A cell is 8
-// columns wide and 4 rows tall.
+// The box on the screen: a cell is 8 columns wide and 4 rows tall, and
+// cell 1's top-left character stands at column 25 of row 4.
+inline constexpr int CellColumns = 8;
+inline constexpr int CellRows = 4;
+inline constexpr int BoxColumn = 25;
+inline constexpr int BoxRow = 4;
+
+// The screen column and row of a cell's top-left character.
 struct ScreenPlace {
     int column;
     int row;
 };
 constexpr ScreenPlace cellPosition(int cell) {
-    return ScreenPlace {25 + 8 * ((cell - 1) % BoardColumns), 4 + 4 * ((cell - 1) / BoardColumns)};
+    return ScreenPlace {BoxColumn + CellColumns * ((cell - 1) % BoardColumns),
+                        BoxRow + CellRows * ((cell - 1) / BoardColumns)};
 }
+
+// The exit: the opening in the box's bottom edge under cells 18 and 19,
+// where the daughter leaves.  Its first column, and the row of the edge.
+inline constexpr int ExitCell = 18;
+inline constexpr int ExitCells = 2;
+inline constexpr ScreenPlace ExitPlace {cellPosition(ExitCell).column, BoxRow + BoardRows * CellRows};
 
 // The size of a shape in cells.  An empty cell counts as one cell.
 struct ShapeSize {
@@ -78,22 +91,22 @@ struct PieceKind {
     Shape shape;
     const char* name;
     const char* label;
-    int fillColour;  // 1 blue, 2 green, 3 cyan, 4 red, 5 magenta, 6 yellow, 7 white
+    Colour fillColour;
 };
 
 inline constexpr PieceKind pieceKinds[] = {
-    {PieceFatherTop, ShapeVertical, "ﾁﾁ"_sj, "父親"_sj, 1},
-    {PieceFatherLeft, ShapeHorizontal, "ﾁﾁ"_sj, "父親"_sj, 1},
-    {PieceMotherTop, ShapeVertical, "ﾊﾊ"_sj, "母親"_sj, 4},
-    {PieceMotherLeft, ShapeHorizontal, "ﾊﾊ"_sj, "母親"_sj, 4},
-    {PieceMaidTop, ShapeVertical, "ｹﾞｼﾞｮ"_sj, "下女"_sj, 5},
-    {PieceMaidLeft, ShapeHorizontal, "ｹﾞｼﾞｮ"_sj, "下女"_sj, 5},
-    {PieceManservantTop, ShapeVertical, "ｹﾞﾅﾝ"_sj, "下男"_sj, 3},
-    {PieceManservantLeft, ShapeHorizontal, "ｹﾞﾅﾝ"_sj, "下男"_sj, 3},
-    {PieceApprentice, ShapeSingle, "ｺｿﾞｰ"_sj, "小僧"_sj, 2},
-    {PieceHeadClerkLeft, ShapeHorizontal, "ﾊﾞﾝﾄｰ"_sj, "番頭"_sj, 6},
-    {PieceDaughterTopLeft, ShapeSquare, "ﾑｽﾒ"_sj, " 娘 "_sj, 7},
-    {PieceEmpty, ShapeEmpty, "ｱｷ"_sj, "", 0},
+    {PieceFatherTop, ShapeVertical, "ﾁﾁ"_sj, "父親"_sj, Colour::Blue},
+    {PieceFatherLeft, ShapeHorizontal, "ﾁﾁ"_sj, "父親"_sj, Colour::Blue},
+    {PieceMotherTop, ShapeVertical, "ﾊﾊ"_sj, "母親"_sj, Colour::Red},
+    {PieceMotherLeft, ShapeHorizontal, "ﾊﾊ"_sj, "母親"_sj, Colour::Red},
+    {PieceMaidTop, ShapeVertical, "ｹﾞｼﾞｮ"_sj, "下女"_sj, Colour::Magenta},
+    {PieceMaidLeft, ShapeHorizontal, "ｹﾞｼﾞｮ"_sj, "下女"_sj, Colour::Magenta},
+    {PieceManservantTop, ShapeVertical, "ｹﾞﾅﾝ"_sj, "下男"_sj, Colour::Cyan},
+    {PieceManservantLeft, ShapeHorizontal, "ｹﾞﾅﾝ"_sj, "下男"_sj, Colour::Cyan},
+    {PieceApprentice, ShapeSingle, "ｺｿﾞｰ"_sj, "小僧"_sj, Colour::Green},
+    {PieceHeadClerkLeft, ShapeHorizontal, "ﾊﾞﾝﾄｰ"_sj, "番頭"_sj, Colour::Yellow},
+    {PieceDaughterTopLeft, ShapeSquare, "ﾑｽﾒ"_sj, " 娘 "_sj, Colour::White},
+    {PieceEmpty, ShapeEmpty, "ｱｷ"_sj, "", Colour::Black},
 };
 inline constexpr int PieceKindCount = static_cast<int>(std::size(pieceKinds));
 inline constexpr int EmptyKind = PieceKindCount - 1;

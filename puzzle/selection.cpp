@@ -21,17 +21,7 @@ void showPieceName(int cell) {
     if (cellTable[cell] == PieceEmpty) {
         tuneClick();
     }
-    moveCursor(1, 2);
-    // "\e[16m %s\r\e[m\e[0K": the name in black, erased at once.
-    static constexpr char prefix[] = "\033[16m ";
-    static constexpr char suffix[] = "\r\033[m\033[0K";
-    char text[sizeof prefix + 16 + sizeof suffix];
-    char* out = text;
-    for (const char* p = prefix; *p; ++p) *out++ = *p;
-    for (const char* p = pieceName(cellTable[cell]); *p; ++p) *out++ = *p;
-    for (const char* p = suffix; *p; ++p) *out++ = *p;
-    *out = '\0';
-    writeConsole(text);
+    writeHiddenWord(pieceName(cellTable[cell]));
 }
 
 namespace {

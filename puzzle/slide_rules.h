@@ -113,10 +113,9 @@ constexpr void applySlide(PieceCode* cells, int a, Direction direction, Shape sh
     }
 }
 
-// The win: the daughter above the exit, her bottom-left code in cell 18.
-// Only her slides right, left and down are tested; no slide up can bring her
-// there.
-inline constexpr int ExitCell = 18;
+// The win: the daughter above the exit, her bottom-left code in its first
+// cell (ExitCell of board.h).  Only her slides right, left and down are
+// tested; no slide up can bring her there.
 inline constexpr bool winTested[DirectionCount] = {true, true, false, true};
 
 constexpr bool slideMayWin(Direction direction, Shape shape) {

@@ -18,10 +18,10 @@ struct DirectionLook {
 };
 
 constexpr DirectionLook directionLooks[DirectionCount] = {
-    {+8, 0, tuneMoveRight, false},
-    {-8, 0, tuneMoveLeft, false},
-    {0, -4, tuneMoveUp, true},
-    {0, +4, tuneMoveDown, true},
+    {+CellColumns, 0, tuneMoveRight, false},
+    {-CellColumns, 0, tuneMoveLeft, false},
+    {0, -CellRows, tuneMoveUp, true},
+    {0, +CellRows, tuneMoveDown, true},
 };
 
 void erasePiece(std::int16_t shape) {
@@ -68,7 +68,7 @@ void slide(Direction direction) {
 }  // namespace
 
 void finishMove() {
-    announce("ｲﾄﾞｰ"_sj, "\033[2;1H\033[16m ｲﾄﾞｰ\r\033[m\033[0K"_sj);
+    announce("ｲﾄﾞｰ"_sj);
     ++gameState.moveCount;
 }
 

@@ -7,6 +7,7 @@
 #include "app/game_state.h"
 #include "feedback/tunes.h"
 #include "platform/platform.h"
+#include "puzzle/board.h"
 #include "screen/counter.h"
 #include "screen/pieces.h"
 
@@ -20,7 +21,7 @@ void winSequence() {
     moveCursor(gameState.selection.column, gameState.selection.row);
     gameState.highlightFlag = 0;
     drawDaughter();
-    moveCursor(33, 24);
+    moveCursor(ExitPlace.column, ExitPlace.row);
     writeText("▼▼▼▼▼▼▼▼"_sj);
     for (int i = 0; i < 4; ++i) {
         tuneConfirm();
@@ -39,7 +40,7 @@ void winSequence() {
     }
     moveCursor(gameState.selection.column, gameState.selection.row);
     eraseSquare();
-    moveCursor(33, 24);
+    moveCursor(ExitPlace.column, ExitPlace.row);
     writeText("                ");
     moveCursor(61, 3);
     writeConsole("\033[0K");

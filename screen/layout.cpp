@@ -7,9 +7,9 @@
 const char* const titleBanner = "  ゲーム ゾモラキ  (ZOMO.EXE) 娘を出口まで動かしてください  ＥＳＣ＝終了"_sj;
 
 void drawTitleBanner() {
-    setColour(3);
+    setColour(Colour::Cyan);
     writeText(titleBanner);
-    setColour(7);
+    setColour(Colour::White);
 }
 
 namespace {
@@ -32,30 +32,36 @@ char* appendBlanks(char* out, int count) {
 
 }  // namespace
 
+// The frame stands one glyph (two columns) left and right of the cells and
+// one row above and below them; the exit is a gap in its bottom edge.
 void drawBoxFrame() {
-    char line[40];
+    constexpr int inside = BoardColumns * CellColumns;  // columns
+    constexpr int column = BoxColumn - 2;
+    constexpr int exitFrom = ExitPlace.column - BoxColumn;  // columns of edge before the exit
+    constexpr int exitWidth = ExitCells * CellColumns;
+    char line[inside + 2 * 2 + 1];
 
-    moveCursor(23, 3);
+    moveCursor(column, BoxRow - 1);
     char* end = appendGlyphs(line, GlyphTopLeft, 1);
-    end = appendGlyphs(end, GlyphHorizontal, 16);
+    end = appendGlyphs(end, GlyphHorizontal, inside / 2);
     end = appendGlyphs(end, GlyphTopRight, 1);
     *end = '\0';
     writeText(line);
 
-    moveCursor(23, 4);
     end = appendGlyphs(line, GlyphVertical, 1);
-    end = appendBlanks(end, 32);
+    end = appendBlanks(end, inside);
     end = appendGlyphs(end, GlyphVertical, 1);
     *end = '\0';
-    for (int row = 0; row < 20; ++row) {
+    for (int row = BoxRow; row < ExitPlace.row; ++row) {
+        moveCursor(column, row);
         writeText(line);
-        writeConsole("\033[36D\033[1B");
     }
 
+    moveCursor(column, ExitPlace.row);
     end = appendGlyphs(line, GlyphBottomLeft, 1);
-    end = appendGlyphs(end, GlyphHorizontal, 4);
-    end = appendBlanks(end, 16);
-    end = appendGlyphs(end, GlyphHorizontal, 4);
+    end = appendGlyphs(end, GlyphHorizontal, exitFrom / 2);
+    end = appendBlanks(end, exitWidth);
+    end = appendGlyphs(end, GlyphHorizontal, (inside - exitFrom - exitWidth) / 2);
     end = appendGlyphs(end, GlyphBottomRight, 1);
     *end = '\0';
     writeText(line);

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "feedback/speech.h"
 #include "feedback/tunes.h"
 #include "platform/platform.h"
 
@@ -38,8 +39,7 @@ void showPanicScreen() {
     tunePanic();
     int column = cursorColumn();
     int row = cursorRow();
-    moveCursor(1, 2);
-    writeConsole("\033[16m ﾊﾟﾆｯｸ\033[m\r\033[0K"_sj);
+    writeHiddenWord("ﾊﾟﾆｯｸ"_sj);
 
     std::uint8_t savedScreen[ScreenBufferBytes];
     saveScreen(savedScreen);
@@ -51,10 +51,10 @@ void showPanicScreen() {
     for (;;) {
         int key = readKey();
         if (key == 13 || key == 27) {
-            // The way out, said where a screen reader hears it and nobody sees it.
-            moveCursor(1, 2);
-            writeConsole(
-                "\033[0K\033[16mｹﾞﾝｻﾞｲﾊﾟﾆｯｸｶﾞﾒﾝﾃﾞｽ ｺｺｶﾗﾇｹﾃﾞﾙﾆﾜ ﾓｰｲﾁﾄﾞﾀﾌﾞｷｰｦｵｼﾃｸﾀﾞｻｲ\033[m\r\033[0K\033[1A"_sj);
+            // The way out, said where a screen reader hears it and nobody sees
+            // it; the cursor goes back to row 1.
+            writeHiddenWord("ｹﾞﾝｻﾞｲﾊﾟﾆｯｸｶﾞﾒﾝﾃﾞｽ ｺｺｶﾗﾇｹﾃﾞﾙﾆﾜ ﾓｰｲﾁﾄﾞﾀﾌﾞｷｰｦｵｼﾃｸﾀﾞｻｲ"_sj, HiddenBlank::None);
+            writeConsole("\033[1A");
         }
         if (key == 9) {
             break;
@@ -66,7 +66,7 @@ void showPanicScreen() {
     moveCursor(1, 1);
     restoreScreen(savedScreen);
     tuneConfirm();
-    moveCursor(1, 2);
-    writeConsole("\033[16m ｵｰｹｰ\033[m\r\033[0K\033[>5h"_sj);
+    writeHiddenWord("ｵｰｹｰ"_sj);
+    writeConsole("\033[>5h");
     moveCursor(column, row);
 }

@@ -1,7 +1,7 @@
-// Piece drawing.  A piece's area is 8 columns per cell of width and 4 rows
-// per cell of height: a glyph frame around an interior that is painted as a
-// solid block of the fill colour in reverse video, with the name in white on
-// black over it.
+// Piece drawing.  A piece's area is CellColumns columns per cell of width
+// and CellRows rows per cell of height (board.h): a glyph frame around an
+// interior that is painted as a solid block of the fill colour in reverse
+// video, with the name in white on black over it.
 #include "screen/pieces.h"
 
 #include <cstring>
@@ -13,27 +13,72 @@ namespace {
 
 inline constexpr int AttributeReverse = 512;
 inline constexpr int AttributePlain = 15;
-inline constexpr int ColourFrame = 6;      // yellow
-inline constexpr int ColourHighlight = 7;  // white
+inline constexpr Colour ColourFrame = Colour::Yellow;
+inline constexpr Colour ColourHighlight = Colour::White;
 
-// The cursor moves that walk a shape's area.
-struct Geometry {
-    int width;               // columns
-    int height;              // rows
-    const char* rowStep;     // back to column offset 0 of the next row
-    const char* interiorSkip;
-    const char* fillStart;   // to column offset 2 of the lowest interior row
-    const char* interiorBlanks;
-    const char* fillStep;    // up one interior row
-    const char* eraseBlanks;
+// The console's cursor moves, as PC-98 escape sequences: ESC [ n C (right),
+// D (left), A (up), B (down).
+struct CursorMove {
+    char text[16] {};
 };
 
-constexpr Geometry tall {8, 8, "\033[8D\033[1B", "\033[4C", "\033[6D\033[1A", "    ", "\033[4D\033[1A", "        "};
-constexpr Geometry wide {16, 4, "\033[16D\033[1B", "\033[12C", "\033[14D\033[1A", "            ",
-                         "\033[12D\033[1A", "                "};
-constexpr Geometry small {8, 4, "\033[8D\033[1B", "\033[4C", "\033[6D\033[1A", "    ", "\033[4D\033[1A", "        "};
-constexpr Geometry large {16, 8, "\033[16D\033[1B", "\033[12C", "\033[14D\033[1A", "            ",
-                          "\033[12D\033[1A", "                "};
+constexpr CursorMove cursorMove(int columns, int rows) {
+    CursorMove move;
+    int length = 0;
+    auto put = [&](int count, char forward, char back) {
+        if (count == 0) return;
+        int n = count < 0 ? -count : count;
+        move.text[length++] = '\033';
+        move.text[length++] = '[';
+        if (n >= 10) move.text[length++] = static_cast<char>('0' + n / 10);
+        move.text[length++] = static_cast<char>('0' + n % 10);
+        move.text[length++] = count > 0 ? forward : back;
+    };
+    put(columns, 'C', 'D');
+    put(rows, 'B', 'A');
+    return move;
+}
+
+struct Blanks {
+    char text[2 * CellColumns + 1] {};
+};
+
+constexpr Blanks blanks(int count) {
+    Blanks b;
+    for (int i = 0; i < count; ++i) b.text[i] = ' ';
+    return b;
+}
+
+// The cursor moves that walk a shape's area: a frame two columns and one
+// row deep around an interior.
+struct Geometry {
+    int width;                // columns
+    int height;               // rows
+    CursorMove rowStep;       // back to column offset 0 of the next row
+    CursorMove interiorSkip;  // over the interior, to the right-hand frame
+    CursorMove fillStart;     // to column offset 2 of the lowest interior row
+    Blanks interiorBlanks;
+    CursorMove fillStep;      // up one interior row
+    Blanks eraseBlanks;
+};
+
+constexpr Geometry geometryOf(Shape shape) {
+    const int width = shapeSizes[shape].width * CellColumns;
+    const int height = shapeSizes[shape].height * CellRows;
+    return Geometry {width,
+                     height,
+                     cursorMove(-width, 1),
+                     cursorMove(width - 4, 0),
+                     cursorMove(-(width - 2), -1),
+                     blanks(width - 4),
+                     cursorMove(-(width - 4), -1),
+                     blanks(width)};
+}
+
+constexpr Geometry tall = geometryOf(ShapeVertical);
+constexpr Geometry wide = geometryOf(ShapeHorizontal);
+constexpr Geometry small = geometryOf(ShapeSingle);
+constexpr Geometry large = geometryOf(ShapeSquare);
 
 // A top or bottom edge: corner, (width - 4) / 2 horizontal lines, corner.
 void writeEdge(const Geometry& g, const char* left, const char* right) {
@@ -55,12 +100,12 @@ void writeEdge(const Geometry& g, const char* left, const char* right) {
 // The outline, from the top-left corner to behind the bottom-right one.
 void writeOutline(const Geometry& g) {
     writeEdge(g, GlyphTopLeft, GlyphTopRight);
-    writeConsole(g.rowStep);
+    writeConsole(g.rowStep.text);
     for (int i = 0; i < g.height - 2; ++i) {
         writeText(GlyphVertical);
-        writeConsole(g.interiorSkip);
+        writeConsole(g.interiorSkip.text);
         writeText(GlyphVertical);
-        writeConsole(g.rowStep);
+        writeConsole(g.rowStep.text);
     }
     writeEdge(g, GlyphBottomLeft, GlyphBottomRight);
 }
@@ -87,13 +132,13 @@ void drawPiece(const PieceKind& kind) {
     setColour(gameState.highlightFlag == 1 ? ColourHighlight : ColourFrame);
     writeOutline(g);
     setColour(kind.fillColour);
-    writeConsole(g.fillStart);
+    writeConsole(g.fillStart.text);
     for (int i = 0; i < g.height - 2; ++i) {
-        writeText(g.interiorBlanks);
-        writeConsole(g.fillStep);
+        writeText(g.interiorBlanks.text);
+        writeConsole(g.fillStep.text);
     }
     setAttribute(AttributePlain);
-    setColour(7);
+    setColour(Colour::White);
     writeConsole(look.nameMove);
     writeText(kind.label);
 }
@@ -107,8 +152,8 @@ void drawFrame(const Geometry& g, FrameMode mode) {
 
 void erase(const Geometry& g) {
     for (int i = 0; i < g.height; ++i) {
-        writeText(g.eraseBlanks);
-        writeConsole(g.rowStep);
+        writeText(g.eraseBlanks.text);
+        writeConsole(g.rowStep.text);
     }
 }
 

@@ -32,7 +32,7 @@ if [ ! -f "$out/gen/font_table.cpp" ] || [ "$out/gen/gen_font_table" -nt "$out/g
 fi
 sources=$(ls app/*.cpp puzzle/*.cpp screen/*.cpp input/*.cpp feedback/*.cpp platform/services.cpp \
   platform/pc98/*.cpp platform/raster/rasteriser.cpp platform/raster/font.cpp platform/web/main.cpp \
-  platform/web/web_audio.cpp platform/web/web_keys.cpp platform/web/touch.cpp platform/speech/count_reading.cpp)
+  platform/web/web_audio.cpp platform/web/web_keys.cpp platform/pointer.cpp platform/speech/count_reading.cpp)
 flags=(-std=c++20 -O2 -I. -Wall -Wextra)
 # Each file compiled once into build-web/obj, again only when it changed.
 mkdir -p "$out/obj"

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <limits>
 #include <ostream>
+#include <utility>
 
 #include "platform/pc98/jis_keys.h"
 #include "platform/platform.h"
@@ -36,9 +37,8 @@ void PrintTo(const Key& key, std::ostream* os) {
 }
 
 Key keys::pad(char c) {
-    static constexpr const char* padKeys = "-/789*456+123=0,.";
-    for (int i = 0; padKeys[i]; ++i) {
-        if (padKeys[i] == c) {
+    for (int i = 0; i < pc98::PadKeys; ++i) {
+        if (pc98::PadCharacters[i] == c) {
             return Key {static_cast<std::uint8_t>(pc98::scan::PadMinus + i), static_cast<std::uint8_t>(c)};
         }
     }
@@ -78,6 +78,12 @@ Script& Script::idle(std::uint64_t milliseconds) {
     Step step {Step::Kind::Idle};
     step.idleMs = milliseconds;
     return add(step);
+}
+
+Script& Script::act(std::function<void()> action) {
+    Step step {Step::Kind::Action};
+    step.action = std::move(action);
+    return add(std::move(step));
 }
 
 Script& Script::at(std::int64_t milliseconds) {
@@ -160,6 +166,8 @@ void apply(const Script::Step& step) {
         theMachine.keyboard.press(step.key.scan, step.key.character);
     } else if (step.kind == Script::Step::Kind::KeyState) {
         theMachine.keyboard.setKeyState(step.state);
+    } else if (step.kind == Script::Step::Kind::Action) {
+        step.action();
     }
     ++session->next;
     session->idleStarted = false;
@@ -204,8 +212,6 @@ void passTime(std::uint64_t limitUs) {
 }
 
 }  // namespace
-
-std::uint64_t virtualMs() { return session ? session->clock.elapsedUs() / 1000 : 0; }
 
 pc98::Machine& machine() { return theMachine; }
 

@@ -30,6 +30,7 @@ namespace headless {
 struct Key {
     std::uint8_t scan;
     std::uint8_t character;
+    friend bool operator==(const Key&, const Key&) = default;
 };
 // "scan 0x1C, character 0x0D" in test listings and failures.
 void PrintTo(const Key& key, std::ostream* os);
@@ -63,11 +64,12 @@ Key kana(std::uint8_t scan, std::uint8_t katakana);
 class Script {
 public:
     struct Step {
-        enum class Kind { Key, KeyState, Idle, Stop } kind;
+        enum class Kind { Key, KeyState, Idle, Action, Stop } kind;
         Key key {};
         std::uint8_t state = 0;
         std::int64_t atMs = -1;  // -1: when the game next waits for input
         std::uint64_t idleMs = 0;
+        std::function<void()> action {};
     };
 
     Script& key(Key k);
@@ -78,6 +80,9 @@ public:
     Script& state(std::uint8_t keyState);
     // The player does nothing for this long; the virtual clock runs on.
     Script& idle(std::uint64_t milliseconds);
+    // The player does something else on the machine (through a front end's
+    // rule that strikes keys on machine::keyboard(), say), as a key would.
+    Script& act(std::function<void()> action);
     // The next step happens when the virtual clock reaches this many
     // milliseconds after the run began, whatever the game is doing.
     Script& at(std::int64_t milliseconds);
@@ -151,9 +156,6 @@ Result play(const std::vector<std::string>& arguments, const Script& script, Opt
 // state the test sets up.  The machine is reset first; the game's own state
 // is left as the test made it.
 Result call(void (*procedure)(), const Script& script = Script {}, Options options = {});
-
-// The virtual clock of the run in progress, in milliseconds since it began.
-std::uint64_t virtualMs();
 
 // The machine the runs play on: one for the process, reset before each run
 // and left as the run ended.

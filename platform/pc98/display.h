@@ -1,6 +1,8 @@
 // How the PC-98 text screen looks on a Unicode display: Shift-JIS codes to
-// Unicode, cell widths, the NEC box glyphs, and the eight text colours.
-// Host-free; used by the terminal renderer and by the screen dumps of tests.
+// Unicode, how wide each cell's text is there, the NEC box glyphs, and the
+// eight text colours.  Host-free; used by the terminal renderer, the web
+// page's row text, the Shift-JIS text conversion (shift_jis.h) and the
+// screen dumps of tests.
 #pragma once
 
 #include <cstdint>

@@ -39,10 +39,15 @@ inline constexpr std::uint8_t Right = 0x3C;
 inline constexpr std::uint8_t Down = 0x3D;
 inline constexpr std::uint8_t HomeClr = 0x3E;
 inline constexpr std::uint8_t Help = 0x3F;
-inline constexpr std::uint8_t PadMinus = 0x40;  // 0x40..0x50: - / 7 8 9 * 4 5 6 + 1 2 3 = 0 , .
+inline constexpr std::uint8_t PadMinus = 0x40;  // 0x40..0x50: the numeric pad (PadCharacters)
 inline constexpr std::uint8_t Vf1 = 0x52;       // ..0x56 VF5
 inline constexpr std::uint8_t F1 = 0x62;        // ..0x6B F10
 }  // namespace scan
+
+// What the numeric pad's keys type, scan codes scan::PadMinus on in this
+// order.
+inline constexpr char PadCharacters[] = "-/789*456+123=0,.";
+inline constexpr int PadKeys = sizeof PadCharacters - 1;
 
 class Keyboard {
 public:

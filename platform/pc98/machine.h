@@ -1,12 +1,15 @@
 // The PC-98 machine of a running program: its text console, keyboard,
 // beeper and delay timeline in one object, and the host that shows it.
 //
-// A program makes one Machine, hands it to its front end once (which feeds
-// the keyboard and shows the console), fills in the host below, and gives it
-// to the game's services (platform/services.h).  Nothing here knows a host;
-// the front ends know this and nothing of the services or the game.
+// A program makes one Machine and hands it to its front end once (which feeds
+// the keyboard and shows the console); playOn (platform/play_on.h) then fills
+// in the host below, gives the machine to the game's services
+// (platform/services.h) and runs the game (the headless machine of the tests
+// does the same itself for each run).  Nothing here knows a host; the
+// front ends know this and nothing of the services or the game.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 #include "beeper.h"
@@ -72,6 +75,54 @@ protected:
     ~Speaker() = default;
 };
 
+// The beeper as the game last set it, and the timeline that its changes and
+// the game's delays are stamped on.
+//
+// Delays run on a timeline of absolute deadlines: each delay ends exactly
+// its length after the previous one, however late the host woke, and every
+// tone change is stamped with its moment on that timeline.  So a tune's
+// notes last their delays to the sample wherever the speaker is rendered.
+// The timeline only starts again from the clock's present reading while the
+// beeper is silent: a tune is never stretched by a late wake-up, it starts
+// late as a whole at worst.
+class Beeper {
+public:
+    // Sounds the counter's tone (sounding) or silences the beeper, and tells
+    // the speaker so, stamped with the timeline's present moment.
+    void set(Speaker& speaker, Clock& clock, bool sounding, std::uint16_t counter) {
+        std::uint64_t at = now(clock);
+        counter_ = counter;
+        sounding_ = sounding;
+        speaker.change(sounding, counter, at);
+    }
+
+    // A delay of this many milliseconds from the timeline's present moment:
+    // the moment on the clock when it ends, where the timeline then stands.
+    std::uint64_t delay(Clock& clock, unsigned milliseconds) {
+        atUs_ = now(clock) + static_cast<std::uint64_t>(milliseconds) * 1000;
+        return atUs_;
+    }
+
+    std::uint16_t counter() const { return counter_; }
+
+private:
+    // The present moment of the timeline.  While the beeper sounds it is the
+    // end of the last delay, however late the game woke from it, so the
+    // notes of a tune follow one another exactly.  While it is silent the
+    // timeline keeps up with the clock: a tune starts when the game starts
+    // it.
+    std::uint64_t now(Clock& clock) {
+        if (!sounding_) {
+            atUs_ = std::max(atUs_, clock.monotonicUs());
+        }
+        return atUs_;
+    }
+
+    std::uint16_t counter_ = beeperCounter(2000);
+    bool sounding_ = false;
+    std::uint64_t atUs_ = 0;  // where the last delay ended, on the clock
+};
+
 // The speech driver: a speech server, or nothing.
 class SpeechDriver {
 public:
@@ -95,11 +146,7 @@ struct Machine {
     TextConsole console;
     Keyboard keyboard;
 
-    // The beeper as last set: its counter, and whether it sounds.
-    std::uint16_t toneCounter = beeperCounter(2000);
-    bool toneSounding = false;
-    // Where the last delay ended, on the host's clock.
-    std::uint64_t timelineUs = 0;
+    Beeper beeper;
 
     Host host;
 

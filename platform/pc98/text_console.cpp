@@ -12,6 +12,8 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/pc98/shift_jis.h"
+
 namespace pc98 {
 
 namespace {
@@ -30,11 +32,6 @@ constexpr std::size_t MaxSecretBytes = 4096;
 constexpr std::size_t MaxSecretRuns = 256;
 
 constexpr Cell BlankCell {};
-
-bool isLeadByte(unsigned byte) { return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC); }
-bool isTrailByte(unsigned byte) { return (byte >= 0x40 && byte <= 0x7E) || (byte >= 0x80 && byte <= 0xFC); }
-// NEC rows 9 to 11: double-byte codes drawn in a single cell.
-bool isHalfWidthDoubleByte(unsigned code) { return code >= 0x8540 && code <= 0x869E; }
 
 int clampInt(int value, int low, int high) { return std::min(std::max(value, low), high); }
 
@@ -209,31 +206,34 @@ std::vector<SecretRun> TextConsole::takeSecretRuns() {
 
 // ---- attributed writes -------------------------------------------------------
 
-void TextConsole::setTextColour(int gameColour) {
-    textAttribute_ = static_cast<std::uint8_t>((textAttribute_ & AttrReverse) |
-                                               colourIndexOfGameColour(gameColour) << 5 | AttrVisible);
+void TextConsole::setTextColour(Colour colour) {
+    textAttribute_ = static_cast<std::uint8_t>((textAttribute_ & AttrReverse) | colourIndexOf(colour) << 5 | AttrVisible);
 }
 
-// The game passes 512 (reverse on, colour 0) and 15 (reverse off, colour 7):
-// bit 9 is the reverse flag and the low three bits the game's colour.
+// The game passes 512 (reverse on, black) and 15 (reverse off, white): bit 9
+// is the reverse flag and the low three bits the game's Colour.
 void TextConsole::setTextAttribute(int value) {
     const std::uint8_t reverse = (value & 0x200) != 0 ? AttrReverse : 0;
-    textAttribute_ = static_cast<std::uint8_t>(colourIndexOfGameColour(value & 7) << 5 | reverse | AttrVisible);
+    textAttribute_ = static_cast<std::uint8_t>(colourIndexOf(static_cast<Colour>(value & 7)) << 5 | reverse | AttrVisible);
+}
+
+// A lead byte held from the byte before: with its trail it is printed as one
+// code (true, the byte is used); before any other byte it stands alone, and
+// the byte counts afresh (false).
+bool TextConsole::completeCode(int& lead, unsigned char byte, std::uint8_t attribute, bool console) {
+    if (lead < 0) {
+        return false;
+    }
+    const char pair[2] = {static_cast<char>(lead), static_cast<char>(byte)};
+    lead = -1;
+    const ShiftJisCode code = codeAt(std::string_view(pair, 2), 0);
+    print(code.code, cellsOf(code.code), attribute, console, pair, code.bytes);
+    return code.bytes == 2;
 }
 
 void TextConsole::feedText(unsigned char byte) {
-    if (textLead_ >= 0) {
-        const auto lead = static_cast<unsigned char>(textLead_);
-        textLead_ = -1;
-        if (isTrailByte(byte)) {
-            const auto code = static_cast<std::uint16_t>(lead << 8 | byte);
-            const char pair[2] = {static_cast<char>(lead), static_cast<char>(byte)};
-            print(code, isHalfWidthDoubleByte(code) ? 1 : 2, textAttribute_, false, pair, 2);
-            return;
-        }
-        // Not a trail byte: the lead stands alone, and this byte counts afresh.
-        const char alone = static_cast<char>(lead);
-        print(lead, 1, textAttribute_, false, &alone, 1);
+    if (completeCode(textLead_, byte, textAttribute_, false)) {
+        return;
     }
     if (byte == '\r') {
         setCursor(1, row_);
@@ -275,17 +275,8 @@ void TextConsole::feedConsole(unsigned char byte) {
     if (!escape_.empty() && continueEscape(byte)) {
         return;
     }
-    if (consoleLead_ >= 0) {
-        const auto lead = static_cast<unsigned char>(consoleLead_);
-        consoleLead_ = -1;
-        if (isTrailByte(byte)) {
-            const auto code = static_cast<std::uint16_t>(lead << 8 | byte);
-            const char pair[2] = {static_cast<char>(lead), static_cast<char>(byte)};
-            print(code, isHalfWidthDoubleByte(code) ? 1 : 2, consoleAttribute_, true, pair, 2);
-            return;
-        }
-        const char alone = static_cast<char>(lead);
-        print(lead, 1, consoleAttribute_, true, &alone, 1);
+    if (completeCode(consoleLead_, byte, consoleAttribute_, true)) {
+        return;
     }
     switch (byte) {
     case Escape:
@@ -376,44 +367,100 @@ bool TextConsole::continueEscape(unsigned char byte) {
     return false;
 }
 
-void TextConsole::obeyCsi(unsigned char final) {
-    // escape_ holds ESC '[' and the parameter bytes.
-    std::size_t position = 2;
-    bool private_ = false;
-    if (position < escape_.size() && escape_[position] == '>') {
-        private_ = true;
-        ++position;
-    }
+namespace {
+
+// The parameters of a control sequence: ESC '[', an optional '>' (a private
+// mode), then numbers split by ';'.
+struct CsiParameters {
+    bool isPrivate = false;
     int values[MaxParameters] = {};
     int count = 1;
-    for (; position < escape_.size(); ++position) {
-        const char c = escape_[position];
+};
+
+// False for a sequence with intermediate bytes or other markers, which the
+// console does not know.
+bool parseCsi(const std::string& escape, CsiParameters& p) {
+    std::size_t position = 2;  // after ESC '['
+    if (position < escape.size() && escape[position] == '>') {
+        p.isPrivate = true;
+        ++position;
+    }
+    for (; position < escape.size(); ++position) {
+        const char c = escape[position];
         if (c >= '0' && c <= '9') {
-            int& value = values[count - 1];
+            int& value = p.values[p.count - 1];
             value = std::min(value * 10 + (c - '0'), MaxParameterValue);
         } else if (c == ';') {
-            if (count < MaxParameters) {
-                ++count;
+            if (p.count < MaxParameters) {
+                ++p.count;
             }
         } else {
-            return;  // intermediate bytes or other markers: not a sequence we know
+            return false;
         }
     }
-    auto atLeastOne = [](int value) { return value == 0 ? 1 : value; };
+    return true;
+}
 
-    if (private_) {
-        if (count != 1 || (final != 'h' && final != 'l')) {
-            return;
+int atLeastOne(int value) { return value == 0 ? 1 : value; }
+
+}  // namespace
+
+// ESC [ > n h hides and ESC [ > n l shows the function-key row (1) or the
+// cursor (5).
+void TextConsole::setMode(unsigned char final, int mode) {
+    if (final != 'h' && final != 'l') {
+        return;
+    }
+    const bool hide = final == 'h';
+    if (mode == 1) {
+        setFlag(functionRowShown_, !hide);
+    } else if (mode == 5) {
+        setFlag(cursorShown_, !hide);
+    }
+}
+
+// ESC [ K: 0 from the cursor to the row's end, 1 from its start to the
+// cursor, 2 the whole row.
+void TextConsole::eraseInLine(int mode) {
+    if (mode == 0) {
+        erase(row_, column_, Columns);
+    } else if (mode == 1) {
+        erase(row_, 1, column_);
+    } else if (mode == 2) {
+        erase(row_, 1, Columns);
+    }
+}
+
+// ESC [ J: 0 from the cursor to the screen's end, 1 from its start to the
+// cursor, 2 the whole screen (and the cursor home).
+void TextConsole::eraseInDisplay(int mode) {
+    if (mode == 0) {
+        erase(row_, column_, Columns);
+        for (int row = row_ + 1; row <= Rows; ++row) {
+            erase(row, 1, Columns);
         }
-        const bool hide = final == 'h';
-        if (values[0] == 1) {
-            setFlag(functionRowShown_, !hide);
-        } else if (values[0] == 5) {
-            setFlag(cursorShown_, !hide);
+    } else if (mode == 1) {
+        for (int row = 1; row < row_; ++row) {
+            erase(row, 1, Columns);
+        }
+        erase(row_, 1, column_);
+    } else if (mode == 2) {
+        clear();
+    }
+}
+
+void TextConsole::obeyCsi(unsigned char final) {
+    CsiParameters p;
+    if (!parseCsi(escape_, p)) {
+        return;  // not a sequence we know
+    }
+    const int* values = p.values;
+    if (p.isPrivate) {
+        if (p.count == 1) {
+            setMode(final, values[0]);
         }
         return;
     }
-
     switch (final) {
     case 'H':
     case 'f':
@@ -432,28 +479,10 @@ void TextConsole::obeyCsi(unsigned char final) {
         setCursor(column_ - atLeastOne(values[0]), row_);
         break;
     case 'K':
-        if (values[0] == 0) {
-            erase(row_, column_, Columns);
-        } else if (values[0] == 1) {
-            erase(row_, 1, column_);
-        } else if (values[0] == 2) {
-            erase(row_, 1, Columns);
-        }
+        eraseInLine(values[0]);
         break;
     case 'J':
-        if (values[0] == 0) {
-            erase(row_, column_, Columns);
-            for (int row = row_ + 1; row <= Rows; ++row) {
-                erase(row, 1, Columns);
-            }
-        } else if (values[0] == 1) {
-            for (int row = 1; row < row_; ++row) {
-                erase(row, 1, Columns);
-            }
-            erase(row_, 1, column_);
-        } else if (values[0] == 2) {
-            clear();
-        }
+        eraseInDisplay(values[0]);
         break;
     case 's':
         savedColumn_ = column_;
@@ -463,7 +492,7 @@ void TextConsole::obeyCsi(unsigned char final) {
         setCursor(savedColumn_, savedRow_);
         break;
     case 'm':
-        selectGraphicRendition(values, count);
+        selectGraphicRendition(values, p.count);
         break;
     default:
         break;  // unknown sequences, ESC[0k among them, do nothing

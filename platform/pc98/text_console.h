@@ -1,7 +1,8 @@
 // The PC-98 text screen and its console device, as a model that knows nothing
 // of the host: 80 x 25 cells of character and attribute, one cursor, the
 // attributed writes of the game and the console writes with their escape
-// sequences.  Every front end (terminal, tests) shows what this model holds.
+// sequences.  Every front end (the terminal, the window, the web page, the
+// headless machine of the tests) shows what this model holds.
 #pragma once
 
 #include <cstddef>
@@ -18,6 +19,13 @@ inline constexpr int Columns = ScreenColumns;
 inline constexpr int Rows = ScreenRows;
 inline constexpr int Cells = ScreenCells;
 
+// The screen as the PC-98's monitor showed it: each cell 8 dots wide and 16
+// tall, 640 x 400 dots in all.
+inline constexpr int CellDotsWide = 8;
+inline constexpr int CellDotsTall = 16;
+inline constexpr int ScreenDotsWide = Columns * CellDotsWide;  // 640
+inline constexpr int ScreenDotsTall = Rows * CellDotsTall;     // 400
+
 // The PC-98 attribute byte.
 inline constexpr std::uint8_t AttrVisible = 0x01;  // clear: secret, nothing shows
 inline constexpr std::uint8_t AttrBlink = 0x02;
@@ -30,11 +38,11 @@ inline constexpr std::uint8_t AttrNormal = 0xE1;  // white, visible
 // 3 magenta, 4 green, 5 cyan, 6 yellow, 7 white.
 constexpr int colourIndex(std::uint8_t attribute) { return attribute >> 5; }
 
-// The game numbers its colours otherwise (0 black, 1 blue, 2 green, 3 cyan,
-// 4 red, 5 magenta, 6 yellow, 7 white); this gives the PC-98 index.
-constexpr int colourIndexOfGameColour(int gameColour) {
+// The game numbers its colours otherwise (Colour, platform.h); this gives
+// the PC-98 index of one (only its low three bits count).
+constexpr int colourIndexOf(Colour colour) {
     constexpr int map[8] = {0, 1, 4, 5, 2, 3, 6, 7};
-    return map[gameColour & 7];
+    return map[static_cast<int>(colour) & 7];
 }
 
 enum class CellPart : std::uint8_t {
@@ -73,8 +81,8 @@ public:
     int column() const { return column_; }
     int row() const { return row_; }
 
-    // Attributed writes: colour (game numbering) and the reverse flag.
-    void setTextColour(int gameColour);
+    // Attributed writes: colour and the reverse flag.
+    void setTextColour(Colour colour);
     void setTextAttribute(int value);  // 512 reverse on, colour 0; 15 plain
     std::uint8_t textAttribute() const { return textAttribute_; }
     void writeText(const char* bytes, std::size_t length);
@@ -103,10 +111,14 @@ public:
 private:
     void print(std::uint16_t code, int width, std::uint8_t attribute, bool console,
                const char* bytes, int length);
+    bool completeCode(int& lead, unsigned char byte, std::uint8_t attribute, bool console);
     void feedText(unsigned char byte);
     void feedConsole(unsigned char byte);
     bool continueEscape(unsigned char byte);
     void obeyCsi(unsigned char final);
+    void setMode(unsigned char final, int mode);
+    void eraseInLine(int mode);
+    void eraseInDisplay(int mode);
     void selectGraphicRendition(const int* values, int count);
     bool nextRow(bool scrolls);
     void lineFeed(bool scrolls);

@@ -30,10 +30,10 @@
 
 namespace raster {
 
-inline constexpr int CellWidth = 8;
-inline constexpr int CellHeight = 16;
-inline constexpr int Width = pc98::Columns * CellWidth;   // 640
-inline constexpr int Height = pc98::Rows * CellHeight;    // 400
+inline constexpr int CellWidth = pc98::CellDotsWide;     // 8
+inline constexpr int CellHeight = pc98::CellDotsTall;    // 16
+inline constexpr int Width = pc98::ScreenDotsWide;       // 640
+inline constexpr int Height = pc98::ScreenDotsTall;      // 400
 inline constexpr int BytesPerPixel = 4;
 inline constexpr int Stride = Width * BytesPerPixel;      // bytes a row
 

@@ -8,7 +8,7 @@
 #include <cstdlib>
 
 #include "count_reading.h"
-#include "platform/pc98/display.h"
+#include "platform/pc98/shift_jis.h"
 #include "ssip.h"
 
 namespace speech {
@@ -34,33 +34,11 @@ std::string clientName() {
 
 }  // namespace
 
-std::string utf8FromShiftJis(std::string_view sjis) {
-    std::string text;
-    for (std::size_t i = 0; i < sjis.size(); ++i) {
-        auto byte = static_cast<std::uint8_t>(sjis[i]);
-        std::uint16_t code = byte;
-        bool lead = (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
-        if (lead) {
-            if (i + 1 == sjis.size()) {
-                break;  // a first byte without its second
-            }
-            code = static_cast<std::uint16_t>(byte << 8 | static_cast<std::uint8_t>(sjis[++i]));
-        }
-        std::uint32_t unicode = pc98::unicodeOf(code);
-        if (unicode == 0) {
-            continue;  // nothing a voice could say
-        }
-        char utf8[8];
-        text.append(utf8, static_cast<std::size_t>(pc98::utf8Encode(unicode, utf8)));
-    }
-    return text;
-}
-
 std::string textToSay(std::string_view sjisWord) {
     if (std::optional<std::string> reading = countReading(sjisWord)) {
         return *reading;
     }
-    return utf8FromShiftJis(sjisWord);
+    return pc98::utf8OfShiftJis(sjisWord);
 }
 
 bool speechTurnedOff(const char* setting) {

@@ -20,12 +20,9 @@
 
 namespace speech {
 
-// The game's words as UTF-8: half-width katakana, digits and blanks, and
-// whatever else Shift-JIS holds.  Bytes that stand for nothing are left out.
-std::string utf8FromShiftJis(std::string_view sjis);
-
 // The text the server is handed for a word of the game: the move count
-// ("6ｶｲ") as its reading (ロッカイ), every other word as it is, in UTF-8.
+// ("6ｶｲ") as its reading (ロッカイ), every other word as it is, in UTF-8
+// (bytes that stand for no character left out).
 std::string textToSay(std::string_view sjisWord);
 
 // Whether the environment turns speech off: ZOMO_SPEECH set to off, 0, no or

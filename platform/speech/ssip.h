@@ -66,7 +66,6 @@ public:
     // SPEAK with the text as its data; whether the server took the message.
     bool speak(std::string_view text, Clock::time_point deadline);
 
-    bool isOpen() const { return fd_ >= 0; }
     void close();
 
 private:

@@ -39,7 +39,7 @@ enum Named : int {
 };
 
 // The PC-98 numeric pad, scan codes 0x40.. in this order.
-constexpr char padCharacters[] = "-/789*456+123=0,.";
+constexpr const auto& padCharacters = pc98::PadCharacters;
 
 constexpr int pad(char c) {
     for (int i = 0; padCharacters[i] != 0; ++i) {

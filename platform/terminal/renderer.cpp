@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/pc98/display.h"
+#include "platform/pc98/shift_jis.h"
 
 namespace term {
 
@@ -427,11 +428,9 @@ void Renderer::sendHidden(const pc98::SecretRun& run, int columns, int rows, std
         pc98::Cell cell;
         cell.attribute = pc98::AttrNormal;
         std::size_t used = 1;
-        if ((lead >= 0x81 && lead <= 0x9F) || (lead >= 0xE0 && lead <= 0xFC)) {
-            if (i + 1 >= b.size()) break;
-            cell.code = static_cast<std::uint16_t>(lead << 8 | static_cast<unsigned char>(b[i + 1]));
-            bool half = cell.code >= 0x8540 && cell.code <= 0x869E;
-            cell.part = half ? pc98::CellPart::Single : pc98::CellPart::WideLeft;
+        if (pc98::ShiftJisCode sj = pc98::codeAt(b, i); sj.bytes == 2) {
+            cell.code = sj.code;
+            cell.part = pc98::cellsOf(sj.code) == 1 ? pc98::CellPart::Single : pc98::CellPart::WideLeft;
             used = 2;
         } else if (lead < 0x20 || lead == 0x7F) {
             i += 1;  // control bytes are not text

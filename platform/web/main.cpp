@@ -1,21 +1,46 @@
 // zomo in a web page: the PC-98 machine shown on a canvas through the
-// rasteriser, keys from the page's keyboard events, compiled to WebAssembly.
-// The game's waits (a key read, a delay, the idle poll) suspend the program
-// with Asyncify and give the browser back; it resumes on the next key, the
-// timer, or the next frame.  The page's side is web.js.
+// rasteriser, keys from the page's keyboard events and the pointer's taps
+// and drags, compiled to WebAssembly.  The game's waits (a key read, a
+// delay, the idle poll) suspend the program with Asyncify and give the
+// browser back; it resumes on the next key, the timer, or the next frame.
+// The page's side is web.js (the canvas and the key queue) and touch.js (the
+// touch screen); the beeper is web_audio.cpp.
+//
+// What the page's scripts may call, once the program runs (Module.calledRun):
+//   Module._zomo_facts()          the machine's facts as JSON text (read it
+//                                 with UTF8ToString and JSON.parse), stated
+//                                 once in the model: the screen's size, the
+//                                 named PC-98 scan codes, the numeric pad's
+//                                 characters from scan code PadMinus on, the
+//                                 key-state bits, and the kinds of event the
+//                                 key queue holds (below).
+//   Module._zomo_pointer(x0, y0, x1, y1)
+//                                 a press and its release at two dots of the
+//                                 640 x 400 screen: how many keys the
+//                                 pointer's rule (platform/pointer.h) strikes
+//                                 for them, each then given by
+//   Module._zomo_pointer_key(i)   as scan << 8 | character, for the page to
+//                                 queue in order.  (Queueing them from here
+//                                 would wake the game inside this call.)
+//   Module._zomo_picked_anchor()  the anchor of the piece picked (for tests).
+//   Module._zomo_row_text(row)    what a row shows, as UTF-8 (for tests).
 #include <emscripten.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "platform/pc98/display.h"
 #include "platform/pc98/jis_keys.h"
+#include "platform/pc98/keyboard.h"
 #include "platform/pc98/machine.h"
+#include "platform/pc98/shift_jis.h"
 #include "platform/platform.h"
+#include "platform/play_on.h"
+#include "platform/pointer.h"
 #include "platform/raster/rasteriser.h"
-#include "platform/services.h"
 #include "platform/speech/count_reading.h"
 #include "platform/web/web_audio.h"
 #include "platform/web/web_keys.h"
@@ -30,14 +55,14 @@ EM_JS(void, zomo_wait, (int timeoutMs, bool forInput), {
     return Asyncify.handleSleep(function(wakeUp) { Module.zomoWait(timeoutMs, forInput, wakeUp); });
 });
 // The next queued key event as kind << 24 | scan << 16 | character << 8 |
-// key state, or -1 when none is left.  Kind 1: a key struck; 2: only the
-// key state changed; 3: a main key (its place's JIS character in the scan's
-// byte, its keycap's in the character's).
+// key state, or -1 when none is left (the kinds below).
 EM_JS(int, zomo_next_key, (), { return Module.zomoNextKey(); });
-// A word of the game (UTF-8): into the page's live region for screen
-// readers, and to the browser's speech synthesis.
-// A word of the game, and what the browser's voice is given for it (the
-// move count as its reading, as the native speech server is given it).
+// How many key events wait in the queue.
+EM_JS(int, zomo_keys_queued, (), { return Module.zomoKeysQueued(); });
+
+// A word of the game (UTF-8), into the page's live region for screen
+// readers, and what the browser's voice is given for it (the move count as
+// its reading, as the native speech server is given it).
 EM_JS(void, zomo_say, (const char* utf8, const char* reading), {
     Module.zomoSay(UTF8ToString(utf8), UTF8ToString(reading));
 });
@@ -51,12 +76,17 @@ EM_JS(void, zomo_ended, (int code), {
 
 namespace {
 
-// A character the page delivers for a main-keyboard key: the JIS key that
-// types it.
-constexpr std::uint8_t LookUpScan = 0xFF;
-// A queued event of a main key: the JIS character at its place and its
-// keycap's character, which web::mainKey turns into the key struck.
+// The kinds of key event in the queue: a key struck, only the key state
+// changed, or a main key (the JIS character at its place in the scan's
+// byte, its keycap's character in the character's: web::mainKey finds the
+// key struck).
+constexpr int KeyStruck = 1;
+constexpr int StateOnly = 2;
 constexpr int MainKey = 3;
+
+// A character the page delivers for a key with no place on the JIS
+// keyboard: the JIS key that types it.
+constexpr std::uint8_t LookUpScan = 0xFF;
 
 class WebFrontend final : public pc98::Frontend {
 public:
@@ -134,7 +164,7 @@ private:
                 machine_.keyboard.press(key.scan, key.character);
                 continue;
             }
-            if (kind != 1) continue;
+            if (kind != KeyStruck) continue;  // StateOnly
             if (scan == LookUpScan) {
                 pc98::JisKey key = pc98::jisKeyOf(character);
                 scan = key.found ? key.scan : 0;
@@ -159,17 +189,7 @@ class WebSpeech final : public pc98::SpeechDriver {
 public:
     bool available() override { return true; }
     void say(const char* sjisText) override {
-        std::string text;
-        const auto* p = reinterpret_cast<const unsigned char*>(sjisText);
-        while (*p != 0) {
-            std::uint16_t code = *p++;
-            bool lead = (code >= 0x81 && code <= 0x9F) || (code >= 0xE0 && code <= 0xFC);
-            if (lead && *p != 0) code = static_cast<std::uint16_t>(code << 8 | *p++);
-            if (std::uint32_t u = pc98::unicodeOf(code)) {
-                char utf8[5];
-                text.append(utf8, static_cast<std::size_t>(pc98::utf8Encode(u, utf8)));
-            }
-        }
+        std::string text = pc98::utf8OfShiftJis(sjisText);
         std::optional<std::string> reading = speech::countReading(sjisText);
         zomo_say(text.c_str(), reading ? reading->c_str() : text.c_str());
     }
@@ -177,11 +197,62 @@ public:
 
 pc98::Machine machine;
 
+// The keys of the last press and release, until the page has queued them.
+pointer::Keys pointerKeys;
+
+// The facts of the machine that the page's scripts need, as JSON.
+std::string factsJson() {
+    namespace scan = pc98::scan;
+    auto field = [](const char* name, int value) { return std::string("\"") + name + "\":" + std::to_string(value); };
+    std::string json = "{\"screen\":{" + field("width", pc98::ScreenDotsWide) + "," +
+                       field("height", pc98::ScreenDotsTall) + "," + field("columns", pc98::Columns) + "," +
+                       field("rows", pc98::Rows) + "," + field("cellWidth", pc98::CellDotsWide) + "," +
+                       field("cellHeight", pc98::CellDotsTall) + "},";
+    const std::pair<const char*, int> scans[] = {
+        {"Esc", scan::Esc},         {"Backspace", scan::Backspace}, {"Tab", scan::Tab},
+        {"Return", scan::Return},   {"Space", scan::Space},         {"RollUp", scan::RollUp},
+        {"RollDown", scan::RollDown}, {"Ins", scan::Ins},           {"Del", scan::Del},
+        {"Up", scan::Up},           {"Left", scan::Left},           {"Right", scan::Right},
+        {"Down", scan::Down},       {"HomeClr", scan::HomeClr},     {"Help", scan::Help},
+        {"PadMinus", scan::PadMinus}, {"Vf1", scan::Vf1},           {"F1", scan::F1},
+        {"LookUp", LookUpScan},
+    };
+    json += "\"scan\":{";
+    for (const auto& [name, value] : scans) json += field(name, value) + ",";
+    json.back() = '}';
+    json += std::string(",\"pad\":\"") + pc98::PadCharacters + "\",";
+    json += "\"state\":{" + field("Shift", pc98::StateShift) + "," + field("Caps", pc98::StateCaps) + "," +
+            field("Kana", pc98::StateKana) + "," + field("Grph", pc98::StateGrph) + "," +
+            field("Ctrl", pc98::StateCtrl) + "},";
+    json += "\"event\":{" + field("KeyStruck", KeyStruck) + "," + field("StateOnly", StateOnly) + "," +
+            field("MainKey", MainKey) + "}}";
+    return json;
+}
+
 }  // namespace
 
-// What a person sees on a row of the screen (1..25), as UTF-8 with secret
-// text as blanks: for the page's tests, which read the game's messages.
-extern "C" EMSCRIPTEN_KEEPALIVE const char* zomo_row_text(int row) {
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE const char* zomo_facts() {
+    static const std::string facts = factsJson();
+    return facts.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE int zomo_pointer(int pressX, int pressY, int releaseX, int releaseY) {
+    const bool pending = zomo_keys_queued() > 0 || !machine.keyboard.empty();
+    pointerKeys = pointer::keysOf({pressX, pressY}, {releaseX, releaseY}, machine.keyboard, pending);
+    return pointerKeys.count;
+}
+
+EMSCRIPTEN_KEEPALIVE int zomo_pointer_key(int i) {
+    if (i < 0 || i >= pointerKeys.count) return -1;
+    return pointerKeys.keys[i].scan << 8 | pointerKeys.keys[i].character;
+}
+
+EMSCRIPTEN_KEEPALIVE int zomo_picked_anchor() { return pickedAnchor(); }
+
+// Secret text shows as blanks.
+EMSCRIPTEN_KEEPALIVE const char* zomo_row_text(int row) {
     static std::string text;
     text.clear();
     if (row < 1 || row > pc98::Rows) return text.c_str();
@@ -196,14 +267,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* zomo_row_text(int row) {
     return text.c_str();
 }
 
+}  // extern "C"
+
 int main() {
     static WebFrontend page(machine);
-    pc98::Speaker& speaker = web::webSpeaker();
     static WebSpeech words;
-    machine.host = pc98::Host {&page, &speaker, &words};
-    services::attach(machine);
-    speaker.start();
     static char name[] = "zomo";
     static char* argv[] = {name, nullptr};
-    runGame(1, argv);
+    playOn(machine, page, web::webSpeaker(), words, 1, argv);
 }

@@ -1,32 +1,30 @@
-// Touch play for the web page: a tap on a cell of the box strikes that
-// cell's key, a swipe slides the picked piece with the arrow of its
-// direction (picking the piece under the swipe's start first when another
-// one is picked), and the keys a player needs besides (ESC, TAB, RETURN,
-// SPACE, SHIFT+SPACE, the course digits, the arrows) are buttons under the
-// screen.  The buttons show on a touch screen only: at once where the
-// pointer is coarse, else from the first touch.  Keys go through web.js's
-// queue (Module.zomoKey); the box's cells and keys come from the program
-// (touch.cpp).  Put after web.js (--pre-js).
+// Touch play for the web page: the keys a player needs besides the box's
+// (ESC, TAB, RETURN, SPACE, SHIFT+SPACE, the course digits, the arrows) are
+// buttons under the screen, and every touch on the screen is handed to the
+// program as the dots where it began and ended (Module._zomo_pointer): the
+// pointer's rule there (platform/pointer.h) makes the taps and swipes into
+// keys, which go into the queue here.  The buttons show on a touch screen only: at once where the pointer
+// is coarse, else from the first touch.  Keys go through web.js's queue
+// (Module.zomoKey); scan codes, key-state bits and the screen's size come
+// from the program (Module._zomo_facts).  Put after web.js (--pre-js).
 (function () {
   'use strict';
-  var Width = 640, Height = 400, CellWidth = 8, CellHeight = 16;
-  var StateShift = 0x01;
-  var LookUpScan = 0xFF;  // a main key, found by the character it types
-  var ArrowUp = 0x3A, ArrowLeft = 0x3B, ArrowRight = 0x3C, ArrowDown = 0x3D;
-  // A touch that moves less than this many dots is a tap (a box cell is 64
-  // dots square).
-  var TapDots = 16;
+  var canvas, start = null, known = null;
 
-  // The buttons: label, scan code, character, key-state bits held.
-  var Space = [0x34, 0x20];
+  // The machine's facts, once the program runs.
+  function facts() {
+    if (!known) known = JSON.parse(UTF8ToString(Module._zomo_facts()));
+    return known;
+  }
+
+  // The buttons: label, scan code by its name, character, SHIFT held.
   var buttons = [
-    ['ESC', 0x00, 0x1B], ['TAB', 0x0F, 0x09], ['RETURN', 0x1C, 0x0D], ['SPACE', Space[0], Space[1]],
-    ['SHIFT+SPACE', Space[0], Space[1], StateShift],
-    ['1', LookUpScan, 0x31], ['2', LookUpScan, 0x32], ['3', LookUpScan, 0x33], ['4', LookUpScan, 0x34],
-    ['5', LookUpScan, 0x35],
-    ['←', ArrowLeft, 0], ['↑', ArrowUp, 0], ['↓', ArrowDown, 0], ['→', ArrowRight, 0]
+    ['ESC', 'Esc', 0x1B], ['TAB', 'Tab', 0x09], ['RETURN', 'Return', 0x0D], ['SPACE', 'Space', 0x20],
+    ['SHIFT+SPACE', 'Space', 0x20, true],
+    ['1', 'LookUp', 0x31], ['2', 'LookUp', 0x32], ['3', 'LookUp', 0x33], ['4', 'LookUp', 0x34],
+    ['5', 'LookUp', 0x35],
+    ['←', 'Left', 0], ['↑', 'Up', 0], ['↓', 'Down', 0], ['→', 'Right', 0]
   ];
-  var canvas, start = null;
 
   // A modifier held for one key is let go once the game has taken the key
   // and waits again (or has ended), so that it saw the modifier with the key.
@@ -42,25 +40,16 @@
     setTimeout(letGo, 20);
   }
 
-  function strikeCell(cell) {
-    var key = Module._zomo_cell_key(cell);
-    if (key >= 0) strike(key >> 8, key & 0xFF, 0);
-  }
-
-  // The dot of the 640 x 400 screen under a touch.
+  // The dot of the screen under a touch (it may lie off the screen).
   function dotOf(touch) {
-    var r = canvas.getBoundingClientRect();
-    return { x: (touch.clientX - r.left) * Width / r.width, y: (touch.clientY - r.top) * Height / r.height };
-  }
-
-  function boxCellAt(dot) {
-    if (dot.x < 0 || dot.y < 0 || dot.x >= Width || dot.y >= Height) return 0;
-    return Module._zomo_box_cell(Math.floor(dot.x / CellWidth) + 1, Math.floor(dot.y / CellHeight) + 1);
+    var r = canvas.getBoundingClientRect(), screen = facts().screen;
+    return { x: Math.floor((touch.clientX - r.left) * screen.width / r.width),
+             y: Math.floor((touch.clientY - r.top) * screen.height / r.height) };
   }
 
   function onTouchStart(event) {
     event.preventDefault();
-    if (event.touches.length !== 1) { start = null; return; }
+    if (!Module.calledRun || event.touches.length !== 1) { start = null; return; }
     start = dotOf(event.touches[0]);
   }
 
@@ -69,18 +58,11 @@
     if (!start || event.changedTouches.length !== 1) return;
     var from = start, to = dotOf(event.changedTouches[0]);
     start = null;
-    var dx = to.x - from.x, dy = to.y - from.y;
-    var cell = boxCellAt(from);
-    if (Math.max(Math.abs(dx), Math.abs(dy)) < TapDots) {
-      if (cell) strikeCell(cell);
-      return;
+    var count = Module._zomo_pointer(from.x, from.y, to.x, to.y);
+    for (var i = 0; i < count; ++i) {
+      var key = Module._zomo_pointer_key(i);
+      Module.zomoKey(key >> 8, key & 0xFF, 0);
     }
-    var arrow = Math.abs(dx) >= Math.abs(dy) ? (dx > 0 ? ArrowRight : ArrowLeft) : (dy > 0 ? ArrowDown : ArrowUp);
-    // The game's pick is known for sure only once it has taken every key.
-    if (cell && (Module.zomoKeysQueued() > 0 || Module._zomo_piece_anchor(cell) !== Module._zomo_picked_anchor())) {
-      strikeCell(cell);
-    }
-    strike(arrow, 0, 0);
   }
 
   function showButtons() {
@@ -106,7 +88,9 @@
       button.tabIndex = -1;
       button.addEventListener('click', function (event) {
         event.preventDefault();
-        strike(b[1], b[2], b[3] || 0);
+        if (!Module.calledRun) return;
+        var f = facts();
+        strike(f.scan[b[1]], b[2], b[3] ? f.state.Shift : 0);
       });
       row.appendChild(button);
     });

@@ -1,15 +1,17 @@
 // The page's side of the web front end (main.cpp): the canvas, the key
 // queue that the game's waits resume on, the kana lock's lamp, full screen,
 // and the page shown when the game has ended.  Put in front of the
-// program's own script (--pre-js).
+// program's own script (--pre-js).  The machine's facts (the screen's size,
+// the PC-98 scan codes, the pad's order, the key-state bits, the kinds of
+// queued event) come from the program (Module._zomo_facts) once its runtime
+// is up.
 (function () {
   'use strict';
-  var Width = 640, Height = 400;
-  var StateShift = 0x01, StateCaps = 0x02, StateKana = 0x04, StateGrph = 0x08, StateCtrl = 0x10;
-  var KeyStruck = 1, StateOnly = 2, MainKey = 3;
+  var facts = null, named = null;
+  var Width, Height, StateShift, StateCaps, StateKana, StateGrph, StateCtrl, KeyStruck, StateOnly, MainKey;
   // A character typed on a key that has no place on the JIS keyboard: the
   // program finds the JIS key that types it.
-  var LookUpScan = 0xFF;
+  var LookUpScan;
 
   // The main keyboard by place (KeyboardEvent.code names a key by its place
   // on a US keyboard): the JIS keycap's character at each place.  The
@@ -22,22 +24,42 @@
   for (var d = 0; d <= 9; ++d) places['Digit' + d] = String(d);
   'abcdefghijklmnopqrstuvwxyz'.split('').forEach(function (l) { places['Key' + l.toUpperCase()] = l; });
 
-  // PC-98 scan codes and characters of the keys that are not typed
-  // characters, by KeyboardEvent.code.
-  var named = {
-    Escape: [0x00, 0x1B], Backspace: [0x0E, 0x08], Tab: [0x0F, 0x09],
-    Enter: [0x1C, 0x0D], NumpadEnter: [0x1C, 0x0D], Space: [0x34, 0x20],
+  // The PC-98 keys that are not typed characters, by KeyboardEvent.code:
+  // the key's name among the program's scan codes, and the character it
+  // types.
+  var keyNames = {
+    Escape: ['Esc', 0x1B], Backspace: ['Backspace', 0x08], Tab: ['Tab', 0x09],
+    Enter: ['Return', 0x0D], NumpadEnter: ['Return', 0x0D], Space: ['Space', 0x20],
     // ROLL UP brings the next page, as Page Down does.
-    PageDown: [0x36, 0], PageUp: [0x37, 0], Insert: [0x38, 0], Delete: [0x39, 0],
-    ArrowUp: [0x3A, 0], ArrowLeft: [0x3B, 0], ArrowRight: [0x3C, 0], ArrowDown: [0x3D, 0],
-    Home: [0x3E, 0], End: [0x3F, 0], F11: [0x52, 0]
+    PageDown: ['RollUp', 0], PageUp: ['RollDown', 0], Insert: ['Ins', 0], Delete: ['Del', 0],
+    ArrowUp: ['Up', 0], ArrowLeft: ['Left', 0], ArrowRight: ['Right', 0], ArrowDown: ['Down', 0],
+    Home: ['HomeClr', 0], End: ['Help', 0], F11: ['Vf1', 0]
   };
-  var pad = ['NumpadSubtract', 'NumpadDivide', 'Numpad7', 'Numpad8', 'Numpad9', 'NumpadMultiply',
-             'Numpad4', 'Numpad5', 'Numpad6', 'NumpadAdd', 'Numpad1', 'Numpad2', 'Numpad3',
-             'NumpadEqual', 'Numpad0', 'NumpadComma', 'NumpadDecimal'];
-  var padCharacters = '-/789*456+123=0,.';
-  pad.forEach(function (code, i) { named[code] = [0x40 + i, padCharacters.charCodeAt(i)]; });
-  for (var f = 1; f <= 10; ++f) named['F' + f] = [0x62 + f - 1, 0];
+  // The numeric pad's keys by the character each types; the program says
+  // their order from the scan code PadMinus on.
+  var padKeys = {
+    NumpadSubtract: '-', NumpadDivide: '/', NumpadMultiply: '*', NumpadAdd: '+', NumpadEqual: '=',
+    NumpadComma: ',', NumpadDecimal: '.'
+  };
+  for (var n = 0; n <= 9; ++n) padKeys['Numpad' + n] = String(n);
+
+  // The facts, and from them the scan code and character of each named key.
+  function takeFacts() {
+    facts = JSON.parse(UTF8ToString(Module._zomo_facts()));
+    Width = facts.screen.width;
+    Height = facts.screen.height;
+    var st = facts.state, ev = facts.event, scan = facts.scan;
+    StateShift = st.Shift; StateCaps = st.Caps; StateKana = st.Kana; StateGrph = st.Grph; StateCtrl = st.Ctrl;
+    KeyStruck = ev.KeyStruck; StateOnly = ev.StateOnly; MainKey = ev.MainKey;
+    LookUpScan = scan.LookUp;
+    named = {};
+    Object.keys(keyNames).forEach(function (code) { named[code] = [scan[keyNames[code][0]], keyNames[code][1]]; });
+    Object.keys(padKeys).forEach(function (code) {
+      var c = padKeys[code];
+      named[code] = [scan.PadMinus + facts.pad.indexOf(c), c.charCodeAt(0)];
+    });
+    for (var f = 1; f <= 10; ++f) named['F' + f] = [scan.F1 + f - 1, 0];
+  }
 
   var held = {};  // modifier keys down, by code
   var kanaLock = false;
@@ -47,6 +69,7 @@
   var canvas, context, picture;
 
   function keyState(event) {
+    if (!facts) return 0;
     var s = 0;
     if (held.ShiftLeft || held.ShiftRight) s |= StateShift;
     if (event && event.getModifierState && event.getModifierState('CapsLock')) s |= StateCaps;
@@ -79,6 +102,7 @@
   var modifiers = { ShiftLeft: 1, ShiftRight: 1, ControlLeft: 1, ControlRight: 1, AltLeft: 1, AltRight: 1 };
 
   function onKeyDown(event) {
+    if (!facts) return;  // the program is not running yet
     // Ctrl+Shift+L hands the keyboard back to the page; Ctrl+Shift+F plays
     // in full screen.
     if (event.code === 'KeyL' && event.ctrlKey && event.shiftKey) {
@@ -150,7 +174,7 @@
   }
 
   function onKeyUp(event) {
-    if (!modifiers[event.code]) return;
+    if (!facts || !modifiers[event.code]) return;
     event.preventDefault();
     delete held[event.code];
     enqueue(StateOnly, 0, 0, keyState(event));
@@ -163,7 +187,7 @@
   // does in a window narrower than one device pixel a dot, so that no part
   // of the screen is out of reach.
   function fit() {
-    if (!canvas) return;  // drawn when the page is set up
+    if (!facts) return;  // drawn when the page is set up
     var ratio = window.devicePixelRatio || 1;
     var room = 56;
     ['help', 'settings', 'touchKeys', 'lamps', 'notice'].forEach(function (id) {
@@ -178,6 +202,7 @@
     var scale = Module.zomoTouch ? Math.max(fits, 0.5 * ratio) : wide < 1 ? wide : Math.max(1, Math.floor(fits));
     canvas.style.width = (Width * scale / ratio) + 'px';
     canvas.style.height = (Height * scale / ratio) + 'px';
+    document.getElementById('lamps').style.width = canvas.style.width;
   }
 
   Module.zomoDraw = function (rgba, x, y, width, height) {
@@ -295,9 +320,15 @@
     Module.zomoExitCode = code;
   };
 
-  Module.preRun = Module.preRun || [];
-  Module.preRun.push(function () {
+  // Set up once the program's runtime is up (its facts can be asked), just
+  // before the game starts.
+  var initialized = Module.onRuntimeInitialized;
+  Module.onRuntimeInitialized = function () {
+    if (initialized) initialized();
+    takeFacts();
     canvas = document.getElementById('screen');
+    canvas.width = Width;
+    canvas.height = Height;
     context = canvas.getContext('2d');
     picture = context.createImageData(Width, Height);
     canvas.addEventListener('keydown', onKeyDown);
@@ -322,5 +353,5 @@
     window.addEventListener('resize', fit);
     fit();
     canvas.focus();
-  });
+  };
 })();

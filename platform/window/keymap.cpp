@@ -49,7 +49,7 @@ constexpr SDL_Scancode padKeys[] = {
     SDL_SCANCODE_KP_1,     SDL_SCANCODE_KP_2,      SDL_SCANCODE_KP_3,     SDL_SCANCODE_KP_EQUALS, SDL_SCANCODE_KP_0,
     SDL_SCANCODE_KP_COMMA, SDL_SCANCODE_KP_PERIOD,
 };
-constexpr char padCharacters[] = "-/789*456+123=0,.";
+constexpr const auto& padCharacters = pc98::PadCharacters;
 
 Pc98Key mainKey(char place, Modifiers held) {
     pc98::JisKey key = place == 1 ? pc98::JisKey {0x33, false, true} : pc98::jisKeyOf(static_cast<char32_t>(place));

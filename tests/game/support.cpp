@@ -2,6 +2,7 @@
 
 #include "platform/pc98/beeper.h"
 #include "platform/pc98/display.h"
+#include "platform/pc98/shift_jis.h"
 #include "platform/pc98/screen_dump.h"
 #include "tests/support/headless_keys.h"
 
@@ -67,22 +68,7 @@ std::string fullWidth(int value) {
     return out;
 }
 
-std::string utf8(const std::string& sjis) {
-    std::string out;
-    for (std::size_t i = 0; i < sjis.size(); ++i) {
-        auto b = static_cast<unsigned char>(sjis[i]);
-        std::uint16_t code = b;
-        if (((b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC)) && i + 1 < sjis.size()) {
-            code = static_cast<std::uint16_t>(b << 8 | static_cast<unsigned char>(sjis[++i]));
-        }
-        char buffer[8];
-        std::uint32_t u = pc98::unicodeOf(code);
-        if (code == 0x5C) u = '\\';
-        int n = pc98::utf8Encode(u ? u : '?', buffer);
-        out.append(buffer, static_cast<std::size_t>(n));
-    }
-    return out;
-}
+std::string utf8(const std::string& sjis) { return pc98::utf8OfShiftJis(sjis, U'?'); }
 
 PieceLook pieceLook(PieceCode code) {
     switch (code) {

@@ -41,7 +41,7 @@ std::string frameCellFault(int column, int row, std::uint16_t glyph, bool leftHa
     if (((c.attribute & pc98::AttrReverse) != 0) != reversed) {
         return "frame at " + place(column, row) + (reversed ? " not" : "") + " in reverse video";
     }
-    if (pc98::colourIndex(c.attribute) != pc98::colourIndexOfGameColour(colour)) {
+    if (pc98::colourIndex(c.attribute) != pc98::colourIndexOf(static_cast<Colour>(colour))) {
         return "frame at " + place(column, row) + " in colour " + std::to_string(pc98::colourIndex(c.attribute));
     }
     return "";
@@ -54,7 +54,7 @@ bool blankCell(int column, int row) {
 
 std::string pieceFault(int anchor, const PieceLook& look, int frameColour) {
     ScreenPlace p = cellPosition(anchor);
-    int w = 8 * pieceWidth(look.shape), h = 4 * pieceHeight(look.shape);
+    int w = CellColumns * pieceWidth(look.shape), h = CellRows * pieceHeight(look.shape);
     for (int dy = 0; dy < h; ++dy) {
         for (int dx = 0; dx < w; ++dx) {
             int column = p.column + dx, row = p.row + dy;
@@ -69,7 +69,7 @@ std::string pieceFault(int anchor, const PieceLook& look, int frameColour) {
             } else {
                 const pc98::Cell& c = cellAt(column, row);
                 if (c.code != 0x20 || (c.attribute & pc98::AttrReverse) == 0 ||
-                    pc98::colourIndex(c.attribute) != pc98::colourIndexOfGameColour(look.fillColour)) {
+                    pc98::colourIndex(c.attribute) != pc98::colourIndexOf(static_cast<Colour>(look.fillColour))) {
                     return "piece on " + at(anchor) + ": fill wrong at " + place(column, row);
                 }
             }

@@ -293,7 +293,7 @@ INSTANTIATE_TEST_SUITE_P(
                     [] {
                         moveCursor(25, 4);
                         setAttribute(512);
-                        setColour(7);
+                        setColour(Colour::White);
                         writeText("\x86\xAE");
                         setAttribute(15);
                     },

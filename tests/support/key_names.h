@@ -74,9 +74,7 @@ inline std::string terminalKey(const std::string& name, int layout, bool linuxCo
     return name;
 }
 
-// The key that picks a cell (1..20) in a layout, as tmux names it and as a
-// terminal sends it.
-inline std::string tmuxCellKey(int cell, int layout) { return tmuxKey(solver::cli::cellKeyName(cell, layout), layout); }
+// The key that picks a cell (1..20) in a layout, as a terminal sends it.
 inline std::string terminalCellKey(int cell, int layout, bool linuxConsole = false) {
     return terminalKey(solver::cli::cellKeyName(cell, layout), layout, linuxConsole);
 }

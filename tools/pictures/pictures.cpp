@@ -94,8 +94,8 @@ bool daughterPicture(pictures::Image& daughter) {
     const ScreenPlace place = cellPosition(anchor);
     const ShapeSize size = shapeSizes[ShapeSquare];
     const int left = (place.column - 1) * raster::CellWidth, top = (place.row - 1) * raster::CellHeight;
-    daughter.width = size.width * 8 * raster::CellWidth;    // a board cell is 8 columns wide
-    daughter.height = size.height * 4 * raster::CellHeight;  // and 4 rows tall
+    daughter.width = size.width * CellColumns * raster::CellWidth;
+    daughter.height = size.height * CellRows * raster::CellHeight;
     daughter.rgba.clear();
     for (int y = top; y < top + daughter.height; ++y) {
         const std::uint8_t* row = screen.rgba.data() + static_cast<std::size_t>(y) * raster::Stride;

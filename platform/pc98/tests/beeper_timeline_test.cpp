@@ -7,6 +7,7 @@
 
 #include "audio_measure.h"
 #include "platform/pc98/beeper.h"
+#include "platform/pc98/machine.h"
 #include "tests/support/case_names.h"
 
 namespace {
@@ -32,6 +33,50 @@ TEST(SampleAt, MillisecondsAreWhole48SampleSteps) {
             EXPECT_EQ(sampleAt(start + ms * 1000) - sampleAt(start), static_cast<std::int64_t>(ms * 48));
         }
     }
+}
+
+// The beeper's timeline: while it sounds, each change and delay follows on
+// from the end of the delay before, however late the clock has run; while it
+// is silent, the timeline catches up with the clock and never runs back.
+TEST(Beeper, StampsChangesOnTheTimelineOfDelays) {
+    struct Clock final : pc98::Clock {
+        std::uint64_t us = 0;
+        std::uint64_t monotonicUs() override { return us; }
+    } clock;
+    struct Speaker final : pc98::Speaker {
+        std::vector<std::uint64_t> stamps;
+        void start() override {}
+        void change(bool, std::uint16_t, std::uint64_t atUs) override { stamps.push_back(atUs); }
+        void drain() override {}
+    } speaker;
+    struct Step {
+        const char* what;
+        std::uint64_t clockUs;  // the clock when the step is taken
+        int sound;              // 1: tone on, 0: off, -1: a delay
+        unsigned ms;
+        std::uint64_t expectedUs;  // the change's stamp, or the delay's end
+    } steps[] = {
+        {"a tone from silence, at the clock", 100, 1, 0, 100},
+        {"its delay", 100, -1, 30, 30100},
+        {"the next note, the game woken late", 30900, 1, 0, 30100},
+        {"its delay follows on", 30900, -1, 30, 60100},
+        {"silence at the end of the last delay", 61000, 0, 0, 60100},
+        {"a delay while silent starts at the clock", 70000, -1, 10, 80000},
+        {"a tone with the clock behind the timeline", 75000, 1, 0, 80000},
+        {"silent again", 75000, 0, 0, 80000},
+        {"the timeline never runs back", 39000, 1, 0, 80000},
+    };
+    pc98::Beeper beeper;
+    for (const Step& step : steps) {
+        clock.us = step.clockUs;
+        if (step.sound < 0) {
+            EXPECT_EQ(beeper.delay(clock, step.ms), step.expectedUs) << step.what;
+        } else {
+            beeper.set(speaker, clock, step.sound == 1, pc98::beeperCounter(1200));
+            EXPECT_EQ(speaker.stamps.back(), step.expectedUs) << step.what;
+        }
+    }
+    EXPECT_EQ(beeper.counter(), pc98::beeperCounter(1200));
 }
 
 // A tune as the game plays it: toneOn and a delay per step, then silence

@@ -195,7 +195,7 @@ TEST(ScreenDump, TextAndAttributeMapsShowWhatAPersonSees) {
     screen.writeConsole(bytes.data(), bytes.size());
     screen.moveCursor(1, 25);
     screen.setTextAttribute(512);
-    screen.setTextColour(6);
+    screen.setTextColour(Colour::Yellow);
     screen.writeText("  ", 2);
     screen.setTextAttribute(15);
 

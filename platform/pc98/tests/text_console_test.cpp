@@ -266,7 +266,7 @@ TEST(TextConsole, AttributedWritesTakeTheGameColourAndReverseFlag) {
     int column = 1;
     for (const Step& step : steps) {
         if (step.colour >= 0) {
-            screen.setTextColour(step.colour);
+            screen.setTextColour(static_cast<Colour>(step.colour));
         }
         if (step.attribute >= 0) {
             screen.setTextAttribute(step.attribute);
@@ -280,7 +280,7 @@ TEST(TextConsole, AttributedWritesTakeTheGameColourAndReverseFlag) {
 
 TEST(TextConsole, ConsoleColourCodeDoesNotLeakIntoAttributedWrites) {
     TextConsole screen;
-    screen.setTextColour(1);
+    screen.setTextColour(Colour::Blue);
     console(screen, "\x1b[20mg");
     text(screen, "b");
     console(screen, "\x1b[mw");
@@ -433,9 +433,9 @@ TEST(TextConsole, OverwritingHalfAWideCharacterBlanksItsOtherHalf) {
     };
     for (const Case& c : cases) {
         TextConsole screen;
-        screen.setTextColour(4);
+        screen.setTextColour(Colour::Red);
         text(screen, "移動"_sj);
-        screen.setTextColour(7);
+        screen.setTextColour(Colour::White);
         screen.moveCursor(c.column, 1);
         if (c.console != nullptr) {
             console(screen, c.console);
@@ -628,7 +628,7 @@ TEST(TextConsole, RandomBytesNeverBreakTheScreen) {
 TEST(TextConsole, SaveAndRestoreRoundTripEveryCell) {
     TextConsole screen;
     console(screen, "\x1b[2;3H\x1b[41mred\x1b[16mhidden\x1b[m");
-    screen.setTextColour(6);
+    screen.setTextColour(Colour::Yellow);
     text(screen, std::string("\r\n") + "移動"_sj + "\x86\xae\x86\xa2" + "ｲ"_sj);
     std::vector<std::uint8_t> saved(8000, 0xAA);
     screen.save(saved.data());

@@ -34,40 +34,27 @@ using soundtest::MonotonicClock;
 
 MonotonicClock theClock;
 
-std::uint64_t monotonicUs() { return theClock.monotonicUs(); }
 pc98::Speaker& speaker() { return sound::sdlSpeaker(theClock); }
 
 }  // namespace
 
 namespace {
 
-// The game's timeline: absolute deadlines while the beeper sounds, the
-// clock while it is silent.
+// The game's timeline (the model's pc98::Beeper), each delay slept to its
+// deadline.
 class Timeline {
 public:
-    void tone(unsigned hz) { change(true, hz); }
-    void off() { change(false, 2000); }
+    void tone(unsigned hz) { beeper_.set(speaker(), theClock, true, pc98::beeperCounter(hz)); }
+    void off() { beeper_.set(speaker(), theClock, false, pc98::beeperCounter(2000)); }
     void delay(unsigned ms) {
-        at_ = now() + ms * 1000ull;
-        timespec t {static_cast<time_t>(at_ / 1000000), static_cast<long>(at_ % 1000000 * 1000)};
+        std::uint64_t until = beeper_.delay(theClock, ms);
+        timespec t {static_cast<time_t>(until / 1000000), static_cast<long>(until % 1000000 * 1000)};
         while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &t, nullptr) != 0) {
         }
     }
 
 private:
-    std::uint64_t now() {
-        if (!sounding_) {
-            at_ = std::max(at_, monotonicUs());
-        }
-        return at_;
-    }
-    void change(bool sounding, unsigned hz) {
-        std::uint64_t at = now();
-        sounding_ = sounding;
-        speaker().change(sounding, pc98::beeperCounter(hz), at);
-    }
-    std::uint64_t at_ = 0;
-    bool sounding_ = false;
+    pc98::Beeper beeper_;
 };
 
 // A slide's tune, then the end of every tune.

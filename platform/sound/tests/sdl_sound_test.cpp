@@ -37,8 +37,8 @@ pc98::Speaker& speaker() { return sound::sdlSpeaker(theClock); }
 
 namespace {
 
-// The services' timeline: each delay ends exactly its length after the one
-// before; while the beeper is silent it keeps up with the clock.
+// Tunes played as the game's services play them: on the model's beeper
+// timeline, each delay slept to its deadline.
 class TunePlayer {
 public:
     struct Step {
@@ -49,35 +49,25 @@ public:
     void play(const std::vector<Step>& steps, int repeats = 1) {
         for (int r = 0; r < repeats; ++r) {
             for (const Step& s : steps) {
-                speaker().change(true, pc98::beeperCounter(s.hz), now());
-                sounding_ = true;
+                beeper_.set(speaker(), theClock, true, pc98::beeperCounter(s.hz));
                 delay(s.ms);
             }
         }
-        speaker().change(true, pc98::beeperCounter(2000), now());
-        speaker().change(false, pc98::beeperCounter(2000), now());
-        sounding_ = false;
+        beeper_.set(speaker(), theClock, true, pc98::beeperCounter(2000));
+        beeper_.set(speaker(), theClock, false, pc98::beeperCounter(2000));
     }
 
     void pause(unsigned ms) { delay(ms); }
 
 private:
-    std::uint64_t now() {
-        if (!sounding_) {
-            timeline_ = std::max(timeline_, monotonicUs());
-        }
-        return timeline_;
-    }
-
     void delay(unsigned ms) {
-        timeline_ = now() + ms * 1000ull;
-        timespec t {static_cast<time_t>(timeline_ / 1000000), static_cast<long>(timeline_ % 1000000 * 1000)};
+        std::uint64_t until = beeper_.delay(theClock, ms);
+        timespec t {static_cast<time_t>(until / 1000000), static_cast<long>(until % 1000000 * 1000)};
         while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &t, nullptr) != 0) {
         }
     }
 
-    std::uint64_t timeline_ = 0;
-    bool sounding_ = false;
+    pc98::Beeper beeper_;
 };
 
 std::vector<TunePlayer::Step> sweep() {

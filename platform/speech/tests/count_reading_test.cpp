@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/pc98/shift_jis.h"
 #include "platform/sjis_literal.h"
 #include "platform/speech/speech_client.h"
 
@@ -81,8 +82,8 @@ TEST(CountReading, OtherWordsGoAsTheyAre) {
         "3回"_sj,      "３ｶｲ"_sj,     "3カイ"_sj,   "1ｶｲ2ｶｲ"_sj,    "",
     };
     for (const char* word : words) {
-        EXPECT_FALSE(speech::countReading(std::string(word)).has_value()) << speech::utf8FromShiftJis(word);
-        EXPECT_EQ(speech::textToSay(word), speech::utf8FromShiftJis(word));
+        EXPECT_FALSE(speech::countReading(std::string(word)).has_value()) << pc98::utf8OfShiftJis(word);
+        EXPECT_EQ(speech::textToSay(word), pc98::utf8OfShiftJis(word));
     }
 }
 

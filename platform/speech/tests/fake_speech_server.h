@@ -90,78 +90,95 @@ private:
         return "500 ERR INVALID COMMAND\r\n";
     }
 
+    // The server's thread: one client at a time, each thing it sends
+    // answered in turn, until the server is destroyed.
     void serve() {
-        int client = -1;
-        std::string pending;
-        std::string data;
-        bool inData = false;
-        bool silent = false;
-        std::size_t place = 0;
         while (!stop_) {
-            pollfd one {client >= 0 ? client : listener_, POLLIN, 0};
+            pollfd one {client_ >= 0 ? client_ : listener_, POLLIN, 0};
             if (poll(&one, 1, 20) <= 0) {
                 continue;
             }
-            if (client < 0) {
-                client = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
-                pending.clear();
-                data.clear();
-                inData = false;
+            if (client_ < 0) {
+                client_ = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+                pending_.clear();
+                data_.clear();
+                inData_ = false;
                 continue;
             }
             char buffer[4096];
-            ssize_t got = recv(client, buffer, sizeof buffer, 0);
+            ssize_t got = recv(client_, buffer, sizeof buffer, 0);
             if (got <= 0) {
-                ::close(client);
-                client = -1;
+                closeClient();
                 continue;
             }
-            pending.append(buffer, static_cast<std::size_t>(got));
-            for (std::size_t end; client >= 0 && (end = pending.find("\r\n")) != std::string::npos;) {
-                std::string line = pending.substr(0, end);
-                pending.erase(0, end + 2);
-                bool dataEnds = false;
-                if (inData) {
-                    if (line != ".") {
-                        data += (data.empty() ? "" : "\n") + line;
-                        continue;
-                    }
-                    dataEnds = true;
-                    inData = false;
-                    line = data;
-                    data.clear();
-                }
-                {
-                    std::lock_guard guard(lock_);
-                    received_.push_back(line);
-                }
-                std::string reply = place < replies_.size() ? replies_[place] : "";
-                ++place;
-                if (reply.empty()) {
-                    reply = properReply(line, dataEnds);
-                }
-                if (!dataEnds && line == "SPEAK" && reply.rfind("230 ", 0) == 0) {
-                    inData = true;
-                }
-                if (silent || reply == NeverAnswer) {
-                    silent = true;
-                    continue;
-                }
-                bool closing = reply.size() >= CloseNow.size() && reply.ends_with(CloseNow);
-                if (closing) {
-                    reply.resize(reply.size() - CloseNow.size());
-                }
-                // What a client does not take in at once is dropped: the
-                // server must never wait for a client.
-                send(client, reply.data(), reply.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
-                if (closing) {
-                    ::close(client);
-                    client = -1;
-                }
+            pending_.append(buffer, static_cast<std::size_t>(got));
+            std::string thing;
+            bool dataEnds = false;
+            while (client_ >= 0 && nextThing(thing, dataEnds)) {
+                answer(thing, dataEnds);
             }
         }
-        if (client >= 0) {
-            ::close(client);
+        closeClient();
+    }
+
+    // The next whole thing received: a command line, or SPEAK's data once
+    // its lone dot has come (dataEnds).  False when more must come first.
+    bool nextThing(std::string& thing, bool& dataEnds) {
+        for (std::size_t end; (end = pending_.find("\r\n")) != std::string::npos;) {
+            std::string line = pending_.substr(0, end);
+            pending_.erase(0, end + 2);
+            if (!inData_) {
+                thing = line;
+                dataEnds = false;
+                return true;
+            }
+            if (line != ".") {
+                data_ += (data_.empty() ? "" : "\n") + line;
+                continue;
+            }
+            inData_ = false;
+            thing = std::move(data_);
+            data_.clear();
+            dataEnds = true;
+            return true;
+        }
+        return false;
+    }
+
+    // Records a thing and sends the reply of its place in the script.
+    void answer(const std::string& thing, bool dataEnds) {
+        {
+            std::lock_guard guard(lock_);
+            received_.push_back(thing);
+        }
+        std::string reply = place_ < replies_.size() ? replies_[place_] : "";
+        ++place_;
+        if (reply.empty()) {
+            reply = properReply(thing, dataEnds);
+        }
+        if (!dataEnds && thing == "SPEAK" && reply.rfind("230 ", 0) == 0) {
+            inData_ = true;
+        }
+        if (silent_ || reply == NeverAnswer) {
+            silent_ = true;
+            return;
+        }
+        bool closing = reply.size() >= CloseNow.size() && reply.ends_with(CloseNow);
+        if (closing) {
+            reply.resize(reply.size() - CloseNow.size());
+        }
+        // What a client does not take in at once is dropped: the server
+        // must never wait for a client.
+        send(client_, reply.data(), reply.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (closing) {
+            closeClient();
+        }
+    }
+
+    void closeClient() {
+        if (client_ >= 0) {
+            ::close(client_);
+            client_ = -1;
         }
     }
 
@@ -172,6 +189,14 @@ private:
     std::atomic<bool> stop_ {false};
     mutable std::mutex lock_;
     std::vector<std::string> received_;
+    // The server thread's own: the client, what it sent that is not yet
+    // answered, SPEAK's data so far, and where the script stands.
+    int client_ = -1;
+    std::string pending_;
+    std::string data_;
+    bool inData_ = false;
+    bool silent_ = false;
+    std::size_t place_ = 0;
     std::thread thread_;
 };
 

@@ -8,43 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/pc98/display.h"
 #include "platform/sjis_literal.h"
 #include "private_speech_server.h"
 
 namespace {
 
 using namespace std::chrono_literals;
-
-TEST(Utf8FromShiftJis, GivesTheWordsAVoiceCanRead) {
-    struct Case {
-        const char* sjis;
-        const char* utf8;
-    } cases[] = {
-        {"ﾑｽﾒ"_sj, "ﾑｽﾒ"},                     // half-width katakana, one byte each
-        {"ｲﾄﾞｰ"_sj, "ｲﾄﾞｰ"},                   // with sound marks
-        {"125ｶｲ"_sj, "125ｶｲ"},                 // digits
-        {" "_sj, " "},
-        {"移動回数０"_sj, "移動回数０"},       // two-byte characters
-        {"\x83\x5E", "タ"},                    // a second byte below 0x80
-        {"ｱ\x88", "ｱ"},                        // a first byte cut off at the end
-        {"\x80\xA0\xFD\xFE\xFFｱ", "ｱ"},        // bytes that stand for nothing
-        {"\x85\x40ｱ", "ｱ"},                    // a code with no character
-        {"\x1B[16mｱ", "[16mｱ"},                // control bytes are not said
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(speech::utf8FromShiftJis(c.sjis), c.utf8) << c.utf8;
-    }
-}
-
-TEST(Utf8FromShiftJis, EveryTwoByteCodeComesBackAsItsCharacter) {
-    for (const sjis::JisPair& pair : sjis::jisTable) {
-        const char bytes[] = {static_cast<char>(pair.code >> 8), static_cast<char>(pair.code & 0xFF), 0};
-        char expected[8] = {};
-        pc98::utf8Encode(pair.unicode, expected);
-        ASSERT_EQ(speech::utf8FromShiftJis(bytes), expected) << std::hex << pair.code;
-    }
-}
 
 TEST(SpeechTurnedOff, ReadsTheSetting) {
     struct Case {

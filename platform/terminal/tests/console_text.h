@@ -11,7 +11,7 @@ inline void writeTextAt(pc98::TextConsole& console, int column, int row, const c
                         bool reverse = false) {
     console.moveCursor(column, row);
     console.setTextAttribute(reverse ? 512 : 15);
-    console.setTextColour(gameColour);
+    console.setTextColour(static_cast<Colour>(gameColour));
     console.writeText(sjis, std::strlen(sjis));
     console.setTextAttribute(15);
 }

@@ -1,0 +1,3 @@
+// SPDX-License-Identifier: MIT
+// A folder no rule covers.
+#include <cstdint>
