@@ -11,10 +11,15 @@
 // when it posted (renewed with every message, so a wall clock set anew is
 // followed at the next tune; a millisecond of its granularity is well inside
 // the playhead's lead).  The browser renders a device buffer's quanta at one
-// go (burstFrames, from the page): the clock is taken a buffer earlier, so
-// that the buffer's last quantum, too, stays the playhead's lead behind the
-// clock.  A recording rendered offline runs on its own frame count instead,
-// from its first change on.
+// go: the clock is taken a buffer earlier, so that the buffer's last
+// quantum, too, stays the playhead's lead behind the clock.  The buffer is
+// the one the context reports (burstFrames, from its baseLatency), or the
+// runs of quanta seen rendered within a millisecond of each other while a
+// tune sounds, where they are longer (a PulseAudio server asks for 10 ms at
+// a time whatever the context says): the longest run of an eighth of them
+// or more, so that the audio thread catching up after a stall does not
+// count.  A recording rendered offline runs on
+// its own frame count instead, from its first change on.
 //
 // While nothing sounds and nothing waits, a quantum is left as the silence
 // the browser hands it, without a look at the clock.  After each
@@ -23,6 +28,9 @@
 // change or key.  A beeper.wasm that cannot be run is said ({kind:
 // 'broken'}) and the node stays silent.
 'use strict';
+
+// Runs of quanta rendered at one go are counted up to this many.
+var LongestRun = 16;
 
 class ZomoBeeper extends AudioWorkletProcessor {
   constructor(options) {
@@ -42,6 +50,11 @@ class ZomoBeeper extends AudioWorkletProcessor {
     this.memory = this.beeper.memory;
     this.view = null;
     this.burst = given.burstFrames || 0;
+    this.given = this.burst;
+    this.run = 0;             // quanta rendered within a millisecond of each other
+    this.runs = new Uint32Array(LongestRun + 1);  // runs seen, by length
+    this.runsSeen = 0;
+    this.lastMs = 0;
     this.clockMs = null;      // Date.now() minus the game's clock, once a change came
     this.frameClock = null;   // a recording's first sample minus the frame count
     this.tunes = 0;
@@ -85,6 +98,26 @@ class ZomoBeeper extends AudioWorkletProcessor {
     };
   }
 
+  // Runs of quanta rendered at one go (their Date.now() within a
+  // millisecond), and from them the buffer.
+  measureBurst(count) {
+    if (this.frameClock !== null) return;
+    var ms = Date.now();
+    if (ms - this.lastMs <= 1) {
+      ++this.run;
+    } else {
+      if (this.run > 0) {
+        ++this.runs[Math.min(this.run, LongestRun)];
+        ++this.runsSeen;
+        var k = LongestRun;
+        while (k > 1 && this.runs[k] * 8 < this.runsSeen) --k;
+        this.burst = Math.max(this.given, k * count);
+      }
+      this.run = 1;
+    }
+    this.lastMs = ms;
+  }
+
   process(inputs, outputs) {
     if (!this.beeper) return true;
     var channel = outputs[0][0];
@@ -100,6 +133,7 @@ class ZomoBeeper extends AudioWorkletProcessor {
       return true;
     }
     this.quietFrames = 0;
+    this.measureBurst(count);
     var now = this.now();
     if (now === null) return true;  // nothing has been played yet: silence
     var at = this.beeper.zomo_beeper_render(now, count);

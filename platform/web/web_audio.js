@@ -89,7 +89,9 @@
     var Context = window.AudioContext || window.webkitAudioContext;
     if (!Context || !window.AudioWorkletNode) return;
     try {
-      audio = new Context({ sampleRate: Rate, latencyHint: 'interactive' });
+      // The smallest device buffer the browser allows: it stands between
+      // every key and its sound.
+      audio = new Context({ sampleRate: Rate, latencyHint: 0 });
     } catch (e) {
       audio = null;
       return;  // no sound on this machine: the game goes on silently

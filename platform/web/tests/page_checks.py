@@ -35,11 +35,11 @@ def language_override(browser, language):
 
 
 def logged(browser, since, kinds=('exception',)):
-    """What the page logged from event number `since` on: its exceptions, and
-    warnings too if asked."""
+    """What the page in the present tab logged from event number `since` on:
+    its exceptions, and warnings too if asked."""
     found = []
     with browser.lock:
-        events = browser.events[since:]
+        events = [e for e in browser.events[since:] if e.get('sessionId') == browser.session]
     for e in events:
         p = e.get('params', {})
         if e.get('method') == 'Runtime.exceptionThrown' and 'exception' in kinds:
