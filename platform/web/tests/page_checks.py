@@ -16,7 +16,8 @@ headless Chromium (run by browser_test.py, whose helpers these use).
                    Ctrl+W reaches the game as a CTRL key
   keyboards        a US and a JIS keyboard: cell 16 by `=`, every notebook
                    cell by the key at its place with and without SHIFT, the
-                   kana lock and its lamp
+                   kana lock and its lamp; an AZERTY keyboard's keycaps
+                   without SHIFT and its places with SHIFT
   narrow window    the whole screen inside a 400 px wide desktop window
 """
 import json
@@ -290,6 +291,13 @@ NOTEBOOK = (
 )
 # `=` on each keyboard: the key, what it types, SHIFT held.
 EQUALS = {'US': ('Equal', '=', False), 'JIS': ('Minus', '=', True)}
+# An AZERTY keyboard: in the desktop layout its keycaps without SHIFT (`,`
+# left of `;`, `è` on the key of 7), after N its places with SHIFT.
+AZERTY = (
+    ('desktop', 18, 'KeyM', ',', False), ('desktop', 5, 'Digit7', 'è', False),
+    ('notebook', 5, 'Digit7', '7', True), ('notebook', 16, 'Semicolon', 'M', True),
+    ('notebook', 17, 'KeyM', '?', True), ('notebook', 20, 'Slash', '§', True),
+)
 
 
 def strike(browser, code, key, shift=False):
@@ -341,6 +349,16 @@ def keyboards(browser, page, failures):
                                 'document.getElementById("kanaWords").textContent]')
         if 'on' in lamp[0].split() or 'off' not in lamp[1].lower():
             failures.append('%s: the kana lock off shows %r' % (keyboard, lamp))
+    bt.open_page(browser, page)
+    for key in ('1', 'RETURN'):
+        bt.press(browser, *bt.key_of(key))
+    browser.wait_for(bt.IDLE + ' && Module.zomoSaid.includes("ﾌﾟﾚｲ")', 'course 1')
+    layout = 'desktop'
+    for where, cell, code, key, shift in AZERTY:
+        if where != layout:
+            strike(browser, 'KeyN', 'n')
+            layout = where
+        picks(browser, cell, code, key, shift, 'AZERTY', failures)
 
 
 def narrow_window(browser, page, shots, failures):
