@@ -51,7 +51,7 @@ window.zomoBench = {firstDraw: null, draws: [], keys: []};
 
 def sizes(web):
     rows = []
-    for name in ('index.html', 'index.js', 'index.wasm'):
+    for name in ('index.html', 'index.js', 'index.wasm', 'beeper_worklet.js', 'beeper.wasm'):
         data = open(os.path.join(web, name), 'rb').read()
         rows.append((name, len(data), len(gzip.compress(data, 9))))
     return rows
@@ -228,10 +228,10 @@ def main():
         return 0
     total_raw = total_gz = 0
     for name, raw, gz in sizes(web):
-        print('%-11s %8d bytes, %7d gzip -9' % (name, raw, gz))
+        print('%-17s %8d bytes, %7d gzip -9' % (name, raw, gz))
         total_raw += raw
         total_gz += gz
-    print('%-11s %8d bytes, %7d gzip -9' % ('all', total_raw, total_gz))
+    print('%-17s %8d bytes, %7d gzip -9' % ('all', total_raw, total_gz))
 
     server = bt.serve(bt.ROOT)
     page = 'http://127.0.0.1:%d/%s/index.html' % (server.server_address[1], os.path.relpath(web, bt.ROOT))
