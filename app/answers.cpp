@@ -26,8 +26,9 @@ int pieceAnchorAt(int cell) { return cell >= 1 && cell <= BoardCells ? anchorOf(
 int pickedAnchor() { return gameState.selection.anchorCell; }
 
 // The key goes through what the play loop does with a key it has taken: the
-// layout's test, the direction letters, then the layout's cell mapping.  No command's code names a cell, so a command answers 0 there.
-// The game's record is put back as it was.
+// layout's test, the direction letters, then the layout's cell mapping.  No
+// command's code names a cell, so a command answers 0 there.  The game's
+// record is put back as it was.
 int cellPickedBy(std::uint16_t key) {
     if ((key & 0xFF) == 0xFF) {
         return 0;  // the play loop never takes it

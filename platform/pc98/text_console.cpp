@@ -207,14 +207,16 @@ std::vector<SecretRun> TextConsole::takeSecretRuns() {
 // ---- attributed writes -------------------------------------------------------
 
 void TextConsole::setTextColour(Colour colour) {
-    textAttribute_ = static_cast<std::uint8_t>((textAttribute_ & AttrReverse) | colourIndexOf(colour) << 5 | AttrVisible);
+    textAttribute_ =
+        static_cast<std::uint8_t>((textAttribute_ & AttrReverse) | colourIndexOf(colour) << 5 | AttrVisible);
 }
 
 // The game passes 512 (reverse on, black) and 15 (reverse off, white): bit 9
 // is the reverse flag and the low three bits the game's Colour.
 void TextConsole::setTextAttribute(int value) {
     const std::uint8_t reverse = (value & 0x200) != 0 ? AttrReverse : 0;
-    textAttribute_ = static_cast<std::uint8_t>(colourIndexOf(static_cast<Colour>(value & 7)) << 5 | reverse | AttrVisible);
+    const int colour = colourIndexOf(static_cast<Colour>(value & 7));
+    textAttribute_ = static_cast<std::uint8_t>(colour << 5 | reverse | AttrVisible);
 }
 
 // A lead byte held from the byte before: with its trail it is printed as one

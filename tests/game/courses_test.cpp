@@ -53,7 +53,8 @@ TEST_P(Course, StartTableAndPictureAgree) {
         EXPECT_EQ(colourAt(nameColumn, nameRow), 7);
         EXPECT_FALSE(reversedAt(nameColumn, nameRow));
         // The fill, on an interior row the name does not cross.
-        EXPECT_EQ(colourAt(corner.column + 2, corner.row + 2), pc98::colourIndexOf(static_cast<Colour>(look.fillColour)))
+        EXPECT_EQ(colourAt(corner.column + 2, corner.row + 2),
+                  pc98::colourIndexOf(static_cast<Colour>(look.fillColour)))
             << "cell " << cell;
         EXPECT_TRUE(reversedAt(corner.column + 2, corner.row + 2));
         // Picking any of its cells names it, as the picture labels it.

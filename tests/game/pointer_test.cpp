@@ -179,7 +179,8 @@ TEST(PointerTap, StrikesEachCellsKeyInEachLayout) {
             made = true;
             for (int cell = 1; cell <= BoardCells; ++cell) {
                 pointer::Keys k = pointer::keysOf(middle(cell), middle(cell), machine::keyboard(), false);
-                EXPECT_EQ(keysIn(k), std::vector<Key> {cellKey(layout, cell)}) << "layout " << layout << ", cell " << cell;
+                EXPECT_EQ(keysIn(k), std::vector<Key> {cellKey(layout, cell)})
+                    << "layout " << layout << ", cell " << cell;
             }
         });
         headless::play(courseOne, script.stop());

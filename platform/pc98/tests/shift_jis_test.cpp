@@ -42,7 +42,8 @@ TEST(ShiftJis, SplitsATextIntoCodes) {
         {"the lowest and highest trail", "\x88\x40\x88\xFC", {0x8840, 0x88FC}},
         {"a trail from 0x80 on, a lead byte among them", "\x81\x80\x81\x88", {0x8180, 0x8188}},
         {"the ends of the lead ranges", "\x81\x40\x9F\x40\xE0\x40\xFC\x40", {0x8140, 0x9F40, 0xE040, 0xFC40}},
-        {"bytes just outside the lead ranges", "\x80\x40\xA0\x40\xDF\x40\xFD\x40", {0x80, 0x40, 0xA0, 0x40, 0xDF, 0x40, 0xFD, 0x40}},
+        {"bytes just outside the lead ranges", "\x80\x40\xA0\x40\xDF\x40\xFD\x40",
+         {0x80, 0x40, 0xA0, 0x40, 0xDF, 0x40, 0xFD, 0x40}},
     };
     for (const Case& c : cases) {
         std::vector<std::uint16_t> got;
