@@ -13,7 +13,10 @@ and the quit dialog's sweep, as the game stamped it, comes out of the
 page's audio graph (its worklet in an OfflineAudioContext) exactly as the
 native renderer (build/platform/pc98/tests/zomo-beeper-samples) renders it;
 on an emulated phone the buttons show under the screen and course 1
-is won by taps and swipes; nothing was logged as an error.  Each step has a
+is won by taps and swipes; then the page's answers to faults and to the
+keyboards people have (page_checks.py: failed loads, a broken beeper, ESC,
+CTRL or SHIFT as the first key, a throwing voice, leaving and full screen,
+US, JIS and AZERTY keys, a 400 px window); nothing was logged as an error.  Each step has a
 time limit, so the test always ends.  ZOMO_WEB_SHOTS=folder keeps pictures
 of the phone's page there.
 """
@@ -689,7 +692,8 @@ def main():
     if failures:
         return 1
     print('ok: the beeper\'s sweep as the native renderer\'s, start-up picture, course 1 won in %d moves '
-          'by keys and by touch, a held CTRL, SHIFT+SPACE, no errors' % moves)
+          'by keys and by touch, a held CTRL, SHIFT+SPACE, failed loads, broken beepers and voices, first keys, '
+          'leaving and full screen, three keyboards, a narrow window, no errors' % moves)
     return 0
 
 
