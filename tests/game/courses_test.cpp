@@ -13,7 +13,6 @@
 using namespace zomotest;
 using headless::Result;
 using headless::Script;
-namespace keys = headless::keys;
 
 namespace {
 

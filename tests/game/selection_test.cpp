@@ -8,7 +8,6 @@
 using namespace zomotest;
 using headless::Result;
 using headless::Script;
-namespace keys = headless::keys;
 
 namespace {
 

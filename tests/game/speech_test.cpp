@@ -8,7 +8,6 @@
 #include "support.h"
 
 using namespace zomotest;
-using headless::Key;
 using headless::Result;
 using headless::Script;
 namespace keys = headless::keys;

@@ -158,6 +158,7 @@ pictures::Image resized(const pictures::Image& from, int size) {
                     total += w;
                 }
             }
+            if (total == 0) continue;  // no dot of the picture falls here
             std::uint8_t* q = &to.rgba[byteOf(x, y, size)];
             for (int c = 0; c < 4; ++c) q[c] = static_cast<std::uint8_t>((sum[c] + total / 2) / total);
         }
