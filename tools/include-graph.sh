@@ -67,7 +67,7 @@ fi
 
 label() {
   case "$1" in
-    records) echo 'shared records: app/game_state.h, app/game_types.h, puzzle/board.h' ;;
+    records) echo 'shared records' ;;
     platform_h) echo 'platform/platform.h' ;;
     services) echo 'platform/services' ;;
     play_on) echo 'platform/play_on.h' ;;
