@@ -84,7 +84,7 @@ group() {
   echo "  subgraph $id [\"$title\"]"
   local node
   for node in "$@"; do
-    echo "    $node[\"$(label "$node")\"]"
+    echo "    ${node}[\"$(label "$node")\"]"
   done
   echo "  end"
 }
