@@ -78,14 +78,14 @@ namespace {
 
 // The kinds of key event in the queue: a key struck, only the key state
 // changed, or a main key (the JIS character at its place in the scan's
-// byte, its keycap's character in the character's: web::mainKey finds the
-// key struck).
+// byte, 0 for none, its keycap's character in the character's:
+// web::mainKey finds the key struck).
 constexpr int KeyStruck = 1;
 constexpr int StateOnly = 2;
 constexpr int MainKey = 3;
 
-// A character the page delivers for a key with no place on the JIS
-// keyboard: the JIS key that types it.
+// A character the page's buttons deliver (touch.js): the JIS key that
+// types it.
 constexpr std::uint8_t LookUpScan = 0xFF;
 
 class WebFrontend final : public pc98::Frontend {
@@ -160,8 +160,8 @@ private:
             machine_.keyboard.setKeyState(state);
             if (kind == MainKey) {
                 // A main key by its place and its keycap (web_keys.h).
-                web::StruckKey key = web::mainKey(scan, character, state);
-                machine_.keyboard.press(key.scan, key.character);
+                pc98::DesktopKey key = web::mainKey(scan, character, state);
+                if (key.found) machine_.keyboard.press(key.scan, key.character);
                 continue;
             }
             if (kind != KeyStruck) continue;  // StateOnly

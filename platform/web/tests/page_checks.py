@@ -16,8 +16,8 @@ headless Chromium (run by browser_test.py, whose helpers these use).
                    Ctrl+W reaches the game as a CTRL key
   keyboards        a US and a JIS keyboard: cell 16 by `=`, every notebook
                    cell by the key at its place with and without SHIFT, the
-                   kana lock and its lamp; an AZERTY keyboard's keycaps
-                   without SHIFT and its places with SHIFT
+                   kana lock and its lamp; an AZERTY keyboard's `=` and
+                   its notebook places with and without SHIFT
   narrow window    the whole screen inside a 400 px wide desktop window
 """
 import json
@@ -291,12 +291,17 @@ NOTEBOOK = (
 )
 # `=` on each keyboard: the key, what it types, SHIFT held.
 EQUALS = {'US': ('Equal', '=', False), 'JIS': ('Minus', '=', True)}
-# An AZERTY keyboard: in the desktop layout its keycaps without SHIFT (`,`
-# left of `;`, `è` on the key of 7), after N its places with SHIFT.
+# An AZERTY keyboard: in the desktop layout `=` and the key at the JIS `,`
+# key's place (its keycap `;`) pick cells 16 and 18, `è` on the key of 7
+# cell 5; after N the keys at the notebook places (7, M at ;'s, `,` at M's,
+# `!` at /'s) their cells with and without SHIFT.
 AZERTY = (
-    ('desktop', 18, 'KeyM', ',', False), ('desktop', 5, 'Digit7', 'è', False),
-    ('notebook', 5, 'Digit7', '7', True), ('notebook', 16, 'Semicolon', 'M', True),
-    ('notebook', 17, 'KeyM', '?', True), ('notebook', 20, 'Slash', '§', True),
+    ('desktop', 16, 'Equal', '=', False), ('desktop', 18, 'Comma', ';', False),
+    ('desktop', 5, 'Digit7', 'è', False),
+    ('notebook', 5, 'Digit7', 'è', False), ('notebook', 5, 'Digit7', '7', True),
+    ('notebook', 16, 'Semicolon', 'm', False), ('notebook', 16, 'Semicolon', 'M', True),
+    ('notebook', 17, 'KeyM', ',', False), ('notebook', 17, 'KeyM', '?', True),
+    ('notebook', 20, 'Slash', '!', False), ('notebook', 20, 'Slash', '§', True),
 )
 
 
