@@ -114,6 +114,7 @@ class Browser:
         self.next_id = 0
         self.session = None
         self.target = None
+        self.hidden_tabs = 0  # times a touch found its tab hidden
         self.events = []
         self.lock = threading.Lock()
         self.replies = {}
@@ -140,19 +141,30 @@ class Browser:
                     self.cond.notify_all()
 
     def send(self, method, params=None, session=True):
+        return self.reply(self.post(method, params, session), method)
+
+    def post(self, method, params=None, session=True):
+        """Sends a command; its number, for reply()."""
         self.next_id += 1
         number = self.next_id
         m = {'id': number, 'method': method, 'params': params or {}}
         if session and self.session:
             m['sessionId'] = self.session
         self.out.write(json.dumps(m).encode() + b'\0')
-        deadline = time.monotonic() + LIMIT
+        return number
+
+    def reply(self, number, method, limit=LIMIT, timeout=True):
+        """The answer to command `number`; None after `limit` seconds
+        without one if not `timeout`."""
+        deadline = time.monotonic() + limit
         with self.cond:
             while number not in self.replies:
                 if 'closed' in self.replies:
                     raise AssertionError('chromium closed its pipe')
                 left = deadline - time.monotonic()
                 if left <= 0:
+                    if not timeout:
+                        return None
                     raise AssertionError('no reply to ' + method)
                 self.cond.wait(left)
             reply = self.replies.pop(number)
@@ -258,7 +270,16 @@ def open_tab(browser, before=()):
     """A new tab, attached, in place of the last one.  before: DevTools calls
     made first (emulation)."""
     if browser.target:
+        # Gone before the next one opens (a page in play asks first, which
+        # delays its closing), so that the closing never brings another tab
+        # to the front over the new one.
         browser.send('Target.closeTarget', {'targetId': browser.target}, session=False)
+        deadline = time.monotonic() + LIMIT
+        while any(t['targetId'] == browser.target
+                  for t in browser.send('Target.getTargets', session=False)['targetInfos']):
+            if time.monotonic() > deadline:
+                raise AssertionError('the last tab did not close')
+            time.sleep(0.02)
     target = browser.send('Target.createTarget', {'url': 'about:blank'}, session=False)['targetId']
     browser.target = target
     browser.session = browser.send('Target.attachToTarget', {'targetId': target, 'flatten': True},
@@ -267,6 +288,9 @@ def open_tab(browser, before=()):
         browser.send(domain + '.enable')
     for method, params in before:
         browser.send(method, params)
+    # The tab in front, so that it draws: a hidden one takes no touch.
+    browser.send('Page.bringToFront')
+    browser.wait_for('document.visibilityState === "visible"', 'the new tab to be shown')
     return target
 
 
@@ -518,8 +542,18 @@ PHONE = (('Emulation.setDeviceMetricsOverride', {'width': 390, 'height': 844, 'd
 
 
 def touch(browser, kind, x=None, y=None):
+    """A touch event through the browser's input.  Chromium answers one only
+    after the page has drawn a frame with it, which a hidden tab never does:
+    a tab found hidden while the answer is late is brought to the front, and
+    the event, held until then, goes on."""
     points = [] if kind == 'touchEnd' else [{'x': x, 'y': y}]
-    browser.send('Input.dispatchTouchEvent', {'type': kind, 'touchPoints': points})
+    number = browser.post('Input.dispatchTouchEvent', {'type': kind, 'touchPoints': points})
+    if browser.reply(number, 'Input.dispatchTouchEvent', 2, timeout=False) is not None:
+        return
+    if browser.evaluate('document.visibilityState') != 'visible':
+        browser.hidden_tabs += 1
+        browser.send('Page.bringToFront')
+    browser.reply(number, 'Input.dispatchTouchEvent')
 
 
 def tap_at(browser, x, y):
@@ -684,6 +718,8 @@ def main():
             run()
             failures[before:] = [name + ': ' + f for f in failures[before:]]
         failures += ['logged: ' + e for e in browser.errors()]
+        if browser.hidden_tabs:
+            print('note: a touch found its tab hidden %d times; brought to the front' % browser.hidden_tabs)
     finally:
         browser.close()
         server.shutdown()
