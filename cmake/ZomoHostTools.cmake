@@ -33,9 +33,10 @@ elseif(ZOMO_HOST_TOOLS_DIR)
   endforeach()
 else()
   set(host ${PROJECT_BINARY_DIR}/host-tools)
-  # The icons, and the pictures the tests compare, are drawn there too.
+  # The icons (the window's, the page's), and the pictures the tests
+  # compare, are drawn there too.
   set(pictures OFF)
-  if(ZOMO_WINDOW OR ZOMO_NATIVE_TESTS)
+  if(ZOMO_WINDOW OR ZOMO_NATIVE_TESTS OR EMSCRIPTEN)
     set(pictures ON)
   endif()
   set(compiler "")

@@ -16,7 +16,10 @@ on an emulated phone the buttons show under the screen and course 1
 is won by taps and swipes; then the page's answers to faults and to the
 keyboards people have (page_checks.py: failed loads, a broken beeper, ESC,
 CTRL or SHIFT as the first key, a throwing voice, leaving and full screen,
-US, JIS and AZERTY keys, a 400 px window); nothing was logged as an error.  Each step has a
+US, JIS and AZERTY keys, a 400 px window); the page as an app (offline_checks.py:
+served compressed from a subfolder, its service worker's cache, a new version's
+cache in place of the old, play with no server and no network); nothing was
+logged as an error.  Each step has a
 time limit, so the test always ends.  ZOMO_WEB_SHOTS=folder keeps pictures
 of the phone's page there.
 """
@@ -697,6 +700,7 @@ def main():
     server = serve(ROOT)
     base = 'http://127.0.0.1:%d/' % server.server_address[1]
     page = base + os.path.relpath(WEB, ROOT) + '/index.html'
+    import offline_checks as oc
     import page_checks as pc
     # Desktop browsers' usual autoplay policy: sound only from a user
     # activation on.
@@ -713,7 +717,8 @@ def main():
                           ('broken voice', lambda: pc.broken_voices(browser, page, failures)),
                           ('leaving', lambda: pc.leaving_and_full_screen(browser, page, failures)),
                           ('keyboards', lambda: pc.keyboards(browser, page, failures)),
-                          ('narrow window', lambda: pc.narrow_window(browser, page, shots, failures))):
+                          ('narrow window', lambda: pc.narrow_window(browser, page, shots, failures)),
+                          ('offline', lambda: oc.offline(browser, failures))):
             before = len(failures)
             run()
             failures[before:] = [name + ': ' + f for f in failures[before:]]
@@ -729,7 +734,7 @@ def main():
         return 1
     print('ok: the beeper\'s sweep as the native renderer\'s, start-up picture, course 1 won in %d moves '
           'by keys and by touch, a held CTRL, SHIFT+SPACE, failed loads, broken beepers and voices, first keys, '
-          'leaving and full screen, three keyboards, a narrow window, no errors' % moves)
+          'leaving and full screen, three keyboards, a narrow window, offline play, no errors' % moves)
     return 0
 
 
