@@ -31,6 +31,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/pc98/display.h"
 #include "platform/pc98/jis_keys.h"
@@ -42,6 +43,7 @@
 #include "platform/pointer.h"
 #include "platform/raster/rasteriser.h"
 #include "platform/speech/count_reading.h"
+#include "platform/web/address.h"
 #include "platform/web/web_audio.h"
 #include "platform/web/web_keys.h"
 
@@ -182,6 +184,15 @@ private:
     raster::Rasteriser screen_;
 };
 
+// The page's address after its `?` (ASCII: the browser has encoded the
+// rest), into buffer; its length, or the size when it does not fit.
+EM_JS(int, zomo_address_query, (char* buffer, int size), {
+    var query = location.search;
+    if (query.length >= size) return size;
+    stringToUTF8(query, buffer, size);
+    return query.length;
+});
+
 // The game's words go to the page: a live region that the user's screen
 // reader reads, and the browser's own voice.  Always there, so the game
 // keeps its hidden words off the screen as with a speech server.
@@ -269,10 +280,28 @@ EMSCRIPTEN_KEEPALIVE const char* zomo_row_text(int row) {
 
 }  // extern "C"
 
+namespace {
+
+// The command line the page's address gives (address.h), as a program's
+// arguments: argv[0] the program's name, then the words, then a null.  An
+// address too long for any command line gives none.
+std::vector<char*> commandLine() {
+    static char name[] = "zomo";
+    static std::vector<std::string> words;
+    static char buffer[4096];
+    int length = zomo_address_query(buffer, static_cast<int>(sizeof buffer));
+    if (length > 0 && length < static_cast<int>(sizeof buffer)) words = web::commandLineOf({buffer, std::size_t(length)});
+    std::vector<char*> argv {name};
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    return argv;
+}
+
+}  // namespace
+
 int main() {
     static WebFrontend page(machine);
     static WebSpeech words;
-    static char name[] = "zomo";
-    static char* argv[] = {name, nullptr};
-    playOn(machine, page, web::webSpeaker(), words, 1, argv);
+    static std::vector<char*> argv = commandLine();
+    playOn(machine, page, web::webSpeaker(), words, static_cast<int>(argv.size()) - 1, argv.data());
 }

@@ -18,6 +18,10 @@ headless Chromium (run by browser_test.py, whose helpers these use).
                    cell by the key at its place with and without SHIFT, the
                    kana lock and its lamp; an AZERTY keyboard's `=` and
                    its notebook places with and without SHIFT
+  addresses        the page's address as its command line, by the page's own
+                   links: ?3 and ?3+/F6 start course 3 at once (the second
+                   in the F6 layout), ?/F5 and ?/F6+4 choose a course first
+                   and then play in their layouts
   narrow window    the whole screen inside a 400 px wide desktop window
 """
 import json
@@ -364,6 +368,42 @@ def keyboards(browser, page, failures):
             strike(browser, 'KeyN', 'n')
             layout = where
         picks(browser, cell, code, key, shift, 'AZERTY', failures)
+
+
+# The page's own links: what each starts, and the layout note the last row
+# shows once play starts ('' for the desktop layout's, which has none).
+ADDRESSES = (
+    ('?3', 3, ''), ('?3+/F6', 3, 'ノートパソコン用２  左上角＝Ｆ６'),
+    ('?/F5', None, 'ノートパソコン用１  左上角＝Ｆ５'), ('?', None, ''),
+)
+
+
+def addresses(browser, page, failures):
+    """Each of the page's command-line links, followed: a course started at
+    once, or course selection and then play in the layout it names."""
+    for query, course, note in ADDRESSES + (('?/F6+4', None, 'ノートパソコン用２  左上角＝Ｆ６'),):
+        bt.open_page(browser, page)
+        href = browser.evaluate('[...document.querySelectorAll("#address a")].filter(a => a.getAttribute("href") '
+                                '=== %s).map(a => a.href)[0] || null' % json.dumps(query))
+        if query != '?/F6+4' and href is None:
+            failures.append('the page has no link %s' % query)
+            continue
+        # The switch before the course: the course's 4 is passed over.
+        bt.open_page(browser, href or page + query)
+        top = bt.row_text(browser, 3)
+        if course:
+            browser.wait_for('Module.zomoSaid.includes("ﾌﾟﾚｲ")', 'play at once by ' + query)
+            if 'チャレンジ%s' % chr(ord('０') + course) not in top or '移動回数０' not in top:
+                failures.append('%s: row 3 reads %r, not course %d in play' % (query, top, course))
+        else:
+            last = bt.row_text(browser, 25)
+            if 'チャレンジ１' not in top or 'チャレンジコースを選ぶ' not in last:
+                failures.append('%s: rows 3 and 25 read %r, %r, not course selection' % (query, top, last))
+            bt.press(browser, *bt.key_of('RETURN'))
+            browser.wait_for(bt.IDLE + ' && Module.zomoSaid.includes("ﾌﾟﾚｲ")', 'play after ' + query)
+        last = bt.row_text(browser, 25)
+        if 'ＰＬＡＹ' not in last or (note and note not in last) or (not note and 'ノートパソコン' in last):
+            failures.append('%s: the last row reads %r in play, not the note %r' % (query, last, note))
 
 
 def narrow_window(browser, page, shots, failures):
