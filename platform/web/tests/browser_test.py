@@ -13,7 +13,7 @@ and the quit dialog's sweep, as the game stamped it, comes out of the
 page's audio graph (its worklet in an OfflineAudioContext) exactly as the
 native renderer (build/platform/pc98/tests/zomo-beeper-samples) renders it;
 on an emulated phone the buttons show under the screen and course 1
-is won by taps and swipes; then the page's answers to faults and to the
+is won by taps and swipes; on a desktop page course 1 is won by mouse drags; then the page's answers to faults and to the
 keyboards people have (page_checks.py: failed loads, a broken beeper, ESC,
 CTRL or SHIFT as the first key, a throwing voice, leaving and full screen,
 US, JIS and AZERTY keys, the address as the command line, a 400 px window); the page as an app (offline_checks.py:
@@ -682,6 +682,50 @@ def touch_course_won(browser, page, solution, shots, failures):
     browser.wait_for('!document.getElementById("ended").hidden', 'the end of the game')
 
 
+def mouse(browser, kind, x, y, held):
+    browser.send('Input.dispatchMouseEvent', {'type': kind, 'x': x, 'y': y, 'button': 'left',
+                                              'buttons': 1 if held else 0, 'clickCount': 1})
+
+
+def mouse_drag(browser, cell, direction):
+    x, y, scale = cell_middle(browser, cell)
+    dx, dy = STEPS[direction]
+    mouse(browser, 'mousePressed', x, y, True)
+    for step in (12, 24, 40):
+        mouse(browser, 'mouseMoved', x + dx * step * scale, y + dy * step * scale, True)
+    mouse(browser, 'mouseReleased', x + dx * 40 * scale, y + dy * 40 * scale, False)
+
+
+def mouse_course_won(browser, page, solution, failures):
+    """On a desktop page: course 1 started by its address, a click on each
+    cell picks the piece there, and the course is won by mouse drags alone
+    (the solver's moves, each a drag from the piece's cell, which picks it
+    first where it is not the picked one)."""
+    open_page(browser, page + '?1')
+    browser.wait_for(IDLE + ' && Module.zomoSaid.includes("ﾌﾟﾚｲ")', 'course 1 started by its address')
+    for cell, anchor in enumerate(COURSE_1_ANCHORS, 1):
+        x, y, _ = cell_middle(browser, cell)
+        mouse(browser, 'mousePressed', x, y, True)
+        mouse(browser, 'mouseReleased', x, y, False)
+        browser.wait_for('Module._zomo_picked_anchor() === %d && %s' % (anchor, IDLE),
+                         'the click on cell %d to pick the piece at %d' % (cell, anchor))
+    if browser.evaluate('document.activeElement && document.activeElement.id') != 'screen':
+        failures.append('a click on the screen did not give it the keyboard')
+    for arrows, word in enumerate(solution, 1):
+        anchor, direction = int(word[:-1]), word[-1]
+        mouse_drag(browser, anchor, direction)
+        counted = '移動回数' + ''.join(chr(ord('０') + int(d)) for d in str(arrows))
+        browser.wait_for('UTF8ToString(Module._zomo_row_text(3)).includes(%s) && %s' % (json.dumps(counted), IDLE),
+                         'the drag of move %d' % arrows)
+    row = row_text(browser, 25)
+    if '再挑戦' not in row or '４６' not in row:
+        failures.append('after the drags the last row reads %r, not the win in 46 moves' % row)
+    if browser.evaluate('document.getElementById("touchKeys").offsetHeight') != 0:
+        failures.append('the mouse brought the touch buttons')
+    press(browser, 'Space', ' ', 32)
+    browser.wait_for('!document.getElementById("ended").hidden', 'the end of the game')
+
+
 def shot(browser, path):
     data = browser.send('Page.captureScreenshot', {'format': 'png'})['data']
     with open(path, 'wb') as f:
@@ -711,6 +755,7 @@ def main():
                           ('keyboard', lambda: keyboard_course_won(browser, base, page, keys, moves, failures)),
                           ('held keys', lambda: held_ctrl_and_time(browser, page, failures)),
                           ('touch', lambda: touch_course_won(browser, page, slides, shots, failures)),
+                          ('mouse', lambda: mouse_course_won(browser, page, slides, failures)),
                           ('failed loads', lambda: pc.failed_loads(browser, base, WEB, shots, failures)),
                           ('broken beeper', lambda: pc.broken_beepers(browser, base, WEB, failures)),
                           ('first keys', lambda: pc.first_keys(browser, page, failures)),
@@ -734,7 +779,7 @@ def main():
     if failures:
         return 1
     print('ok: the beeper\'s sweep as the native renderer\'s, start-up picture, course 1 won in %d moves '
-          'by keys and by touch, a held CTRL, SHIFT+SPACE, failed loads, broken beepers and voices, first keys, '
+          'by keys, by touch and by mouse drags, a held CTRL, SHIFT+SPACE, failed loads, broken beepers and voices, first keys, '
           'leaving and full screen, three keyboards, the address as command line, a narrow window, offline play, '
           'no errors' % moves)
     return 0
