@@ -4,6 +4,7 @@
 #include "guide.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -322,6 +323,16 @@ Asked askedOf(int argc, const char* const* argv) {
         if (std::strcmp(argv[i], "--version") == 0) return Asked::Version;
     }
     return Asked::Nothing;
+}
+
+int printAnswer(Program program, Asked asked, const char* version) {
+    const std::string text =
+        asked == Asked::Help ? helpText(program, languageOfEnvironment()) : versionLine(program, version);
+    if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
+        std::fprintf(stderr, "%s: the output could not be written\n", programName(program));
+        return 2;
+    }
+    return 0;
 }
 
 Language languageOfLocale(const char* language, const char* lcAll, const char* lcMessages, const char* lang) {

@@ -124,6 +124,12 @@ std::string versionLine(Program program, const char* version);
 enum class Asked { Nothing, Help, Version };
 Asked askedOf(int argc, const char* const* argv);
 
+// The answer to --help (in the locale's language) or --version on standard
+// output, before anything else is started: no terminal taken over, no
+// window opened.  The exit code: 0, or 2 with a line on standard error when
+// it could not be written.
+int printAnswer(Program program, Asked asked, const char* version);
+
 // The language of the user's locale: the first of LC_ALL, LC_MESSAGES and
 // LANG that is set and not empty, GNU's LANGUAGE list before it unless that
 // is the C locale; Japanese when it names ja, else English.  Null for a
