@@ -68,9 +68,9 @@ const Part guideParts[] = {
          {Solver, none,
           {"With --keys the moves are the keys a player presses instead: the cell key of the piece whenever the "
            "moving piece changes, then an arrow for each slide. The keys go by the PC-98's names: HOME for Home, "
-           "HELP for End, RETURN for Enter (the cell keys are below).",
+           "HELP for End, RETURN for Enter (see the cell keys).",
            "--keys を付けると、手の代わりに押すキーを書く：動かす駒が替わるたびにその駒のマスのキー、そして一手ごとに矢"
-           "印。キーは PC-98 の名前で書く：Home は HOME、End は HELP、Enter は RETURN（マスのキーは下の図）。"}},
+           "印。キーは PC-98 の名前で書く：Home は HOME、End は HELP、Enter は RETURN（マスのキーの図を参照）。"}},
      },
      false, false},
     {"goal",
@@ -107,8 +107,9 @@ const Part guideParts[] = {
          {Games, {"Enter", "Enter"},
           {"Starts the course shown, and its clock.", "出ているコースを始める。時計も動き出す。"}},
          {Games, {"cell key", "マスのキー"},
-          {"Picks the piece on that cell (the cell keys are below); the picked piece has a white frame.",
-           "そのマスの駒を選ぶ（マスのキーは下の図）。選んだ駒は白い枠で囲まれる。"}},
+          {"Picks the piece on that cell (the map of cell keys shows which key); the picked piece has a white "
+           "frame.",
+           "そのマスの駒を選ぶ（どのキーかはマスのキーの図に）。選んだ駒は白い枠で囲まれる。"}},
          {Games, {"arrow keys", "矢印キー"},
           {"Slide the picked piece one cell that way; so do F or A (right), D (left), R (up) and V (down).",
            "選んだ駒をその向きに一マス滑らせる。F か A（右）、D（左）、R（上）、V（下）でも同じ。"}},

@@ -19,8 +19,10 @@
 #include <limits>
 #include <vector>
 
+#include "guide_overlay.h"
 #include "icon.h"
 #include "keymap.h"
+#include "mouse.h"
 #include "output.h"
 #include "placement.h"
 #include "platform/raster/rasteriser.h"
@@ -90,12 +92,15 @@ void draw() {
     if (size.width <= 0 || size.height <= 0) return;
     Placement p = placementOf(size.width, size.height, monitorAspect, fillWindow);
     bool whole = exposed || canvas.empty() || !(p == placed);
-    if (changed.empty() && !whole) return;
+    // Under the guide the game's changes wait until it goes.
+    const bool guide = guideShown();
+    if ((changed.empty() || guide) && !whole) return;
+    const std::uint8_t* dots = guide ? guidePicture(machine->keyboard) : picture.rgba();
     canvas.resize(static_cast<std::size_t>(p.width) * static_cast<std::size_t>(p.height) * 4);
     placed = p;
     areas.clear();
     if (whole) {
-        scaleArea(picture.rgba(), p, {0, 0, raster::Width, raster::Height}, canvas.data(), p.width * 4);
+        scaleArea(dots, p, {0, 0, raster::Width, raster::Height}, canvas.data(), p.width * 4);
     } else {
         for (const raster::Rect& r : changed) {
             Area a = scaleArea(picture.rgba(), p, {r.x, r.y, r.width, r.height}, canvas.data(), p.width * 4);
@@ -158,7 +163,22 @@ bool handle(const SDL_Event& event) {
     afterKeyDown = event.type == SDL_KEYDOWN && (event.key.keysym.scancode < SDL_SCANCODE_LCTRL ||
                                                  event.key.keysym.scancode > SDL_SCANCODE_RGUI);
     switch (event.type) {
-    case SDL_TEXTINPUT: return !keyText && typed(event.text.text);
+    case SDL_TEXTINPUT:
+        if (keyText) return false;
+        if (guideTakesText()) {
+            exposed = true;
+            return false;
+        }
+        return typed(event.text.text);
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+        const bool guide = guideShown();
+        Size size = output->size();
+        bool struck = mouseButton(event.button, theWindow, *output,
+                                  placementOf(size.width, size.height, monitorAspect, fillWindow), machine->keyboard);
+        if (guide != guideShown()) exposed = true;
+        return struck;
+    }
     case SDL_QUIT: closeAndEnd(ClosedExitCode);
     case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_CLOSE) closeAndEnd(ClosedExitCode);
@@ -176,7 +196,14 @@ bool handle(const SDL_Event& event) {
         if (down && machine->keyboard.keyState() != before) stateUnseen = true;
         return machine->keyboard.keyState() != before;
     }
-    if (!down) return false;
+    if (!down) {
+        guideKeyUp(code);
+        return false;
+    }
+    if (guideTakesKey(event.key, held())) {
+        exposed = true;
+        return false;
+    }
     if (code == FullScreenKey) {
         if (event.key.repeat == 0) {
             bool full = (SDL_GetWindowFlags(theWindow) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
@@ -397,6 +424,7 @@ pc98::Frontend* start(pc98::Machine& m, const char** failure) {
     // Shown once it carries its icon and size limits.
     SDL_ShowWindow(theWindow);
     SDL_StartTextInput();
+    showGuideAtStart();
     machine = &m;
     return &theFrontend;
 }
