@@ -81,11 +81,17 @@ std::vector<std::string> mapLines(Language language);
 
 // ---- On screen -------------------------------------------------------------
 
+// The key that shows and hides the window's guide: Ctrl+Shift with the key
+// of this letter, which the game never receives (the PC-98 typed no letter
+// with CTRL and SHIFT held), and which no key that asks for words takes.
+inline constexpr char WindowGuideLetter = 'K';
+inline constexpr char WindowGuideKey[] = {'C', 't', 'r', 'l', '+', 'S', 'h', 'i', 'f', 't', '+', WindowGuideLetter, 0};
+
 // The words a guide on screen carries beside its sections: its title, the
 // key that shows and hides it (in its corner), and how to page it.
 struct ScreenWords {
     std::string title;       // "Zomoraki: how to play"
-    std::string guideKey;    // "Ctrl+Shift+H"
+    std::string guideKey;    // WindowGuideKey in the window
     std::string guideKeyDoes;  // "shows and hides this guide"
     std::string pages;       // "Left, Right: pages"
     std::string otherLanguage;  // "L: 日本語"

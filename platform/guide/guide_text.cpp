@@ -151,7 +151,7 @@ const Part guideParts[] = {
     {"here",
      {"In this window", "このウィンドウでは"},
      {
-         {Window, {"Ctrl+Shift+H", "Ctrl+Shift+H"},
+         {Window, {WindowGuideKey, WindowGuideKey},
           {"Shows this guide over the game, and hides it again, as any other key or a click does. In the guide "
            "Left and Right turn its pages, and L switches between English and 日本語. It shows when the window "
            "opens.",
@@ -320,7 +320,7 @@ std::string inUse(Language language) { return Words {"in use", "使用中"}.in(l
 ScreenWords screenWords(Program program, Language language) {
     ScreenWords w;
     w.title = Words {"Zomoraki: how to play", "ゾモラキの遊び方"}.in(language);
-    w.guideKey = program == Program::Window ? "Ctrl+Shift+H" : "";
+    w.guideKey = program == Program::Window ? WindowGuideKey : "";
     w.guideKeyDoes = Words {"this guide", "この案内"}.in(language);
     w.pages = Words {"Left, Right: pages", "左右の矢印：ページ"}.in(language);
     w.otherLanguage = Words {"L: 日本語", "L: English"}.in(language);

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "guide_key.h"
 #include "guide_pages.h"
 #include "platform/platform.h"
 #include "platform/raster/rasteriser.h"
@@ -75,7 +76,7 @@ bool guideShown() { return shown; }
 
 bool guideTakesKey(const SDL_KeyboardEvent& key, Modifiers held) {
     const SDL_Scancode code = key.keysym.scancode;
-    if (key.keysym.sym == GuideKey && held.ctrl && held.shift && !held.grph) {
+    if (isGuideKey(code, key.keysym.sym, held)) {
         if (key.repeat == 0) show(!shown);
         if (!own(code)) ownKeys.push_back(code);
         return true;

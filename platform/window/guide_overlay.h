@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The guide over the window's picture: shown when the window opens, until
-// the first key or click, and shown and hidden by Ctrl+Shift+H (GuideKey),
-// a key the game never receives.  While it shows, every key and click is
+// the first key or click, and shown and hidden by the guide's key
+// (guide_key.h), which the game never receives.  While it shows, every key and click is
 // its own and never reaches the game: Left and Right (or Page Up and Page
 // Down) turn its pages, L switches between English and Japanese, Pause is
 // still the window's full-screen key, and any other key or a click hides it
@@ -21,9 +21,6 @@
 #include "platform/pc98/keyboard.h"
 
 namespace window {
-
-// The guide's key: Ctrl+Shift with the key whose keycap is H.
-inline constexpr SDL_Keycode GuideKey = SDLK_h;
 
 // The guide shows from the window's opening, in the desktop's language.
 void showGuideAtStart();

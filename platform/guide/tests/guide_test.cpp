@@ -117,8 +117,8 @@ TEST(Guide, EachProgramHasItsSections) {
         for (const char* piece : {"娘", "父親", "母親", "下女", "下男", "小僧", "番頭"}) {
             EXPECT_NE(help.find(piece), std::string::npos) << piece;
         }
-        EXPECT_NE(help.find("Ctrl+Shift+H"), std::string::npos);
-        EXPECT_EQ(guide::screenWords(Program::Window, language).guideKey, "Ctrl+Shift+H");
+        EXPECT_NE(help.find("Ctrl+Shift+K"), std::string::npos);
+        EXPECT_EQ(guide::screenWords(Program::Window, language).guideKey, "Ctrl+Shift+K");
     }
 }
 

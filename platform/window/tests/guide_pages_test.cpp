@@ -3,6 +3,7 @@
 // guide's key in its corner, the hints on the last row, every section and
 // entry on some page, and the three maps with each cell's key in its place,
 // the layout in force marked; in both languages.
+#include "guide_key.h"
 #include "guide_pages.h"
 
 #include <gtest/gtest.h>
@@ -49,7 +50,7 @@ TEST(GuidePages, EveryPageHasItsTitleKeyAndHints) {
         for (std::size_t n = 0; n < pages.size(); ++n) {
             const std::string title = rowText(pages[n], 1);
             EXPECT_EQ(title.find(" " + words.title), 0u) << title;
-            const std::string corner = std::to_string(n + 1) + "/" + std::to_string(pages.size()) + "   Ctrl+Shift+H: " +
+            const std::string corner = std::to_string(n + 1) + "/" + std::to_string(pages.size()) + "   Ctrl+Shift+K: " +
                                        words.guideKeyDoes + " ";
             EXPECT_EQ(title.substr(title.size() - corner.size()), corner) << title;
             EXPECT_NE(rowText(pages[n], 25).find(words.otherLanguage), std::string::npos);
@@ -155,4 +156,34 @@ TEST(GuidePages, TextBecomesShiftJisCells) {
     window::writeText(page, 80, 3, "娘", 0xE1);
     EXPECT_EQ(cellAt(page, 80, 2).code, 'b');
     EXPECT_EQ(cellAt(page, 80, 3).part, pc98::CellPart::Single);
+}
+
+// The guide's key by the keycap's letter on any Latin layout, by the US
+// place where the keycaps are not Latin, and only with Ctrl and Shift held
+// and Alt not.
+TEST(GuideKey, TheLetterOnTheKeycapWithCtrlAndShift) {
+    const window::Modifiers ctrlShift {.shift = true, .ctrl = true};
+    const window::Modifiers withAlt {.shift = true, .ctrl = true, .grph = true};
+    const window::Modifiers ctrlOnly {.ctrl = true};
+    const window::Modifiers shiftOnly {.shift = true};
+    const SDL_Keycode letter = SDLK_a + (guide::WindowGuideLetter - 'A');
+    const auto place = static_cast<SDL_Scancode>(SDL_SCANCODE_A + (guide::WindowGuideLetter - 'A'));
+    const auto otherPlace = static_cast<SDL_Scancode>(place == SDL_SCANCODE_V ? SDL_SCANCODE_B : SDL_SCANCODE_V);
+    struct Case {
+        const char* what;
+        SDL_Scancode code;
+        SDL_Keycode keycap;
+        window::Modifiers held;
+        bool guide;
+    } cases[] = {
+        {"US or JIS: the letter at its place", place, letter, ctrlShift, true},
+        {"Dvorak: the letter elsewhere", otherPlace, letter, ctrlShift, true},
+        {"Dvorak: another letter at the place", place, SDLK_t, ctrlShift, false},
+        {"Russian: no Latin keycap, the US place", place, 0x43B /* л */, ctrlShift, true},
+        {"Russian: another place", otherPlace, 0x43B, ctrlShift, false},
+        {"Alt held too", place, letter, withAlt, false},
+        {"Ctrl alone", place, letter, ctrlOnly, false},
+        {"Shift alone", place, letter, shiftOnly, false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(window::isGuideKey(c.code, c.keycap, c.held), c.guide) << c.what;
 }
