@@ -2,6 +2,8 @@
 // The mouse in the window.  See mouse.h.
 #include "mouse.h"
 
+#include <vector>
+
 #include "guide_overlay.h"
 #include "platform/pointer.h"
 
@@ -11,6 +13,12 @@ namespace {
 
 bool pressed = false;  // the left button went down on the game's picture
 pointer::Dot pressedAt {0, 0};
+
+// Clicks and drags that ended while the game was busy: press, release.
+struct Gesture {
+    pointer::Dot press, release;
+};
+std::vector<Gesture> waiting;
 
 // The screen dot under a point of the window (SDL's window coordinates,
 // which a screen of high density counts in larger units than its pixels).
@@ -29,7 +37,7 @@ pointer::Dot dotOf(int x, int y, SDL_Window* window, Output& output, const Place
 }  // namespace
 
 bool mouseButton(const SDL_MouseButtonEvent& button, SDL_Window* window, Output& output, const Placement& placed,
-                 pc98::Keyboard& keyboard) {
+                 pc98::Keyboard& keyboard, bool busy) {
     if (button.button != SDL_BUTTON_LEFT) return false;
     if (button.type == SDL_MOUSEBUTTONDOWN) {
         pressed = !guideTakesClick();
@@ -38,8 +46,22 @@ bool mouseButton(const SDL_MouseButtonEvent& button, SDL_Window* window, Output&
     }
     if (!pressed) return false;
     pressed = false;
+    const pointer::Dot releasedAt = dotOf(button.x, button.y, window, output, placed);
+    if (busy) {
+        // A few at most: more than a player makes in a routine's time.
+        if (waiting.size() < 8) waiting.push_back({pressedAt, releasedAt});
+        return false;
+    }
     const int before = keyboard.count();
-    pointer::strike(keyboard, pressedAt, dotOf(button.x, button.y, window, output, placed));
+    pointer::strike(keyboard, pressedAt, releasedAt);
+    return keyboard.count() != before;
+}
+
+bool mouseGameWaits(pc98::Keyboard& keyboard) {
+    if (waiting.empty()) return false;
+    const int before = keyboard.count();
+    for (const Gesture& gesture : waiting) pointer::strike(keyboard, gesture.press, gesture.release);
+    waiting.clear();
     return keyboard.count() != before;
 }
 

@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <vector>
 
 #include "guide_overlay.h"
@@ -69,6 +70,8 @@ bool stateUnseen = false;
 // own (SDL sends both), already struck by its place on the keyboard.  Text
 // after anything else is an input method's, whose keys SDL never sends.
 bool afterKeyDown = false;
+// The game runs a routine (a tune, a delay) and takes no key until it ends.
+bool gameBusy = false;
 
 Modifiers held() {
     Modifiers m;
@@ -150,6 +153,38 @@ void redrawWhole() {
     exposed = true;
 }
 
+// The guide's and the mouse's part of an event: the mouse's buttons, and
+// while the guide shows the keys and text that are its own (a modifier key
+// goes on to be held, Pause to full screen).  Nothing for the rest, which
+// the game's keyboard takes.  keyText: text that its key has struck.
+std::optional<bool> guideOrMouse(const SDL_Event& event, bool keyText) {
+    const bool guide = guideShown();
+    std::optional<bool> taken;
+    switch (event.type) {
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+        Size size = output->size();
+        taken = mouseButton(event.button, theWindow, *output,
+                            placementOf(size.width, size.height, monitorAspect, fillWindow), machine->keyboard,
+                            gameBusy);
+        break;
+    }
+    case SDL_TEXTINPUT:
+        if (!keyText && guideTakesText()) taken = false;
+        break;
+    case SDL_KEYDOWN: {
+        const SDL_Scancode code = event.key.keysym.scancode;
+        const bool modifier = code >= SDL_SCANCODE_LCTRL && code <= SDL_SCANCODE_RGUI;
+        if (!modifier && guideTakesKey(event.key, held())) taken = false;
+        break;
+    }
+    case SDL_KEYUP: guideKeyUp(event.key.keysym.scancode); break;
+    default: break;
+    }
+    if (guide != guideShown() || (guide && taken)) exposed = true;  // the guide went, came or turned a page
+    return taken;
+}
+
 // One event.  True when it changed the keyboard (a key or the key state).
 bool handle(const SDL_Event& event) {
     if (event.type == SDL_SYSWMEVENT) {
@@ -163,23 +198,9 @@ bool handle(const SDL_Event& event) {
     // input method's still.
     afterKeyDown = event.type == SDL_KEYDOWN && (event.key.keysym.scancode < SDL_SCANCODE_LCTRL ||
                                                  event.key.keysym.scancode > SDL_SCANCODE_RGUI);
+    if (std::optional<bool> taken = guideOrMouse(event, keyText)) return *taken;
     switch (event.type) {
-    case SDL_TEXTINPUT:
-        if (keyText) return false;
-        if (guideTakesText()) {
-            exposed = true;
-            return false;
-        }
-        return typed(event.text.text);
-    case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP: {
-        const bool guide = guideShown();
-        Size size = output->size();
-        bool struck = mouseButton(event.button, theWindow, *output,
-                                  placementOf(size.width, size.height, monitorAspect, fillWindow), machine->keyboard);
-        if (guide != guideShown()) exposed = true;
-        return struck;
-    }
+    case SDL_TEXTINPUT: return !keyText && typed(event.text.text);
     case SDL_QUIT: closeAndEnd(ClosedExitCode);
     case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_CLOSE) closeAndEnd(ClosedExitCode);
@@ -197,14 +218,7 @@ bool handle(const SDL_Event& event) {
         if (down && machine->keyboard.keyState() != before) stateUnseen = true;
         return machine->keyboard.keyState() != before;
     }
-    if (!down) {
-        guideKeyUp(code);
-        return false;
-    }
-    if (guideTakesKey(event.key, held())) {
-        exposed = true;
-        return false;
-    }
+    if (!down) return false;
     if (code == FullScreenKey) {
         if (event.key.repeat == 0) {
             bool full = (SDL_GetWindowFlags(theWindow) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
@@ -271,13 +285,16 @@ public:
     }
     void waitForInput(int timeoutMs) override {
         stateUnseen = false;
+        if (mouseGameWaits(machine->keyboard)) return;
         std::uint64_t deadline = timeoutMs < 0 ? Never : nowUs() + static_cast<std::uint64_t>(timeoutMs) * 1000;
         pump(deadline, true);
     }
     std::uint64_t monotonicUs() override { return nowUs(); }
     void sleepUntilUs(std::uint64_t deadlineUs) override {
         stateUnseen = false;
+        gameBusy = true;
         pump(deadlineUs, false);
+        gameBusy = false;
     }
     [[noreturn]] void exitProcess(int code) override { closeAndEnd(code); }
 };
