@@ -94,7 +94,7 @@ struct ScreenWords {
     std::string guideKey;    // WindowGuideKey in the window
     std::string guideKeyDoes;  // "shows and hides this guide"
     std::string pages;       // "Left, Right: pages"
-    std::string otherLanguage;  // "L: 日本語"
+    std::string otherLanguage;  // "L: 日本語" in the window, "日本語" elsewhere
     std::string back;        // "any other key: back to the game"
     std::string page;        // "page" (before "2/3")
 };

@@ -323,7 +323,8 @@ ScreenWords screenWords(Program program, Language language) {
     w.guideKey = program == Program::Window ? WindowGuideKey : "";
     w.guideKeyDoes = Words {"this guide", "この案内"}.in(language);
     w.pages = Words {"Left, Right: pages", "左右の矢印：ページ"}.in(language);
-    w.otherLanguage = Words {"L: 日本語", "L: English"}.in(language);
+    // The window switches by L; a page by a switch of its own.
+    w.otherLanguage = (program == Program::Window ? "L: " : "") + Words {"日本語", "English"}.in(language);
     w.back = Words {"any other key: to the game", "他のキー：ゲームへ"}.in(language);
     w.page = Words {"page", "ページ"}.in(language);
     return w;
