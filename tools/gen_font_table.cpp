@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes the glyph table of the PC-98 text screen's pictures from GNU
 // Unifont's Japanese forms (Debian's unifont package, unifont_jp.hex):
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The five courses: start tables, start pictures, and the box around them.
 #include <gtest/gtest.h>
 

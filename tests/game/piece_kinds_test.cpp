@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every byte a cell may hold, read through the one table of piece kinds:
 // the anchor it points to, the shape it gives at an anchor and the name said
 // for it.

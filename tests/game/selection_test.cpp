@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Picking pieces with the cell keys: the selection, the name, the frames.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Sliding the picked piece: the rules of the box, and what a slide shows,
 // sounds and says.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Pictures of the real game, drawn by the rasteriser from scripted headless
 // runs: the icons of the desktop's entry for build/zomo-window (the daughter
 // as the start-up screen shows her), and the README's pictures.
