@@ -111,12 +111,21 @@ class PageHandler(http.server.BaseHTTPRequestHandler):
             self.wfile.write(data)
 
 
+class Server(http.server.ThreadingHTTPServer):
+    """Says nothing of a transfer the browser cut short (a page closed while
+    its files came)."""
+
+    def handle_error(self, request, client_address):
+        if not isinstance(sys.exc_info()[1], ConnectionError):
+            super().handle_error(request, client_address)
+
+
 def server(folder, port=8000, bind='127.0.0.1', path='/', quiet=False):
     """A server of the page in folder under the address folder path; not yet
     serving (serve_forever)."""
     prefix = '/' + path.strip('/') + '/' if path.strip('/') else '/'
     handler = type('Handler', (PageHandler,), {'folder': os.path.abspath(folder), 'prefix': prefix, 'quiet': quiet})
-    return http.server.ThreadingHTTPServer((bind, port), handler)
+    return Server((bind, port), handler)
 
 
 def main():

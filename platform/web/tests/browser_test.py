@@ -84,10 +84,19 @@ class Quiet(http.server.SimpleHTTPRequestHandler):
         self.wfile.write(body)
 
 
+class Server(http.server.ThreadingHTTPServer):
+    """Quiet too about a transfer the browser cut short (a tab closed while
+    the page's service worker fetched its files)."""
+
+    def handle_error(self, request, client_address):
+        if not isinstance(sys.exc_info()[1], ConnectionError):
+            super().handle_error(request, client_address)
+
+
 def serve(directory):
     handler = functools.partial(Quiet, directory=directory)
     Quiet.extensions_map = dict(Quiet.extensions_map, **{'.wasm': 'application/wasm'})
-    server = http.server.ThreadingHTTPServer(('127.0.0.1', 0), handler)
+    server = Server(('127.0.0.1', 0), handler)
     threading.Thread(target=server.serve_forever, daemon=True).start()
     return server
 
