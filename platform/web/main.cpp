@@ -24,6 +24,8 @@
 //                                 queue in order.  (Queueing them from here
 //                                 would wake the game inside this call.)
 //   Module._zomo_picked_anchor()  the anchor of the piece picked (for tests).
+//   Module._zomo_layout_in_force() the key layout in force, as the guide
+//                                 numbers its maps (0, 1, 2), -1 out of play.
 //   Module._zomo_row_text(row)    what a row shows, as UTF-8 (for tests).
 #include <emscripten.h>
 
@@ -262,6 +264,26 @@ EMSCRIPTEN_KEEPALIVE int zomo_pointer_key(int i) {
 }
 
 EMSCRIPTEN_KEEPALIVE int zomo_picked_anchor() { return pickedAnchor(); }
+
+// The key layout in force, as the guide numbers its maps: 0 the desktop's,
+// 1 the notebook's with F5 at the top left, 2 with F6; -1 while the game is
+// not in play, when no key picks a cell.  The key a tap on cell 1 strikes
+// tells which.
+EMSCRIPTEN_KEEPALIVE int zomo_layout_in_force() {
+    for (int row = 1; row <= pc98::Rows; ++row) {
+        for (int column = 1; column <= pc98::Columns; ++column) {
+            if (boxCellAt(column, row) != 1) continue;
+            pointer::Dot dot {(column - 1) * pc98::CellDotsWide + pc98::CellDotsWide / 2,
+                              (row - 1) * pc98::CellDotsTall + pc98::CellDotsTall / 2};
+            pointer::Keys keys = pointer::keysOf(dot, dot, machine.keyboard, false);
+            if (keys.count != 1) return -1;
+            if (keys.keys[0].scan == pc98::scan::F1 + 4) return 1;
+            if (keys.keys[0].scan == pc98::scan::F1 + 5) return 2;
+            return 0;
+        }
+    }
+    return -1;
+}
 
 // Secret text shows as blanks.
 EMSCRIPTEN_KEEPALIVE const char* zomo_row_text(int row) {

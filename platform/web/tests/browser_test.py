@@ -17,7 +17,7 @@ on an emulated phone the buttons show under the screen and course 1
 is won by taps and swipes; on a desktop page course 1 is won by mouse drags; then the page's answers to faults and to the
 keyboards people have (page_checks.py: failed loads, a broken beeper, ESC,
 CTRL or SHIFT as the first key, a throwing voice, leaving and full screen,
-US, JIS and AZERTY keys, the address as the command line, a 400 px window); the page as an app (offline_checks.py:
+US, JIS and AZERTY keys, the address as the command line, the guide, a 400 px window); the page as an app (offline_checks.py:
 served compressed from a subfolder, its service worker's cache, a new version's
 cache in place of the old, play with no server and no network); nothing was
 logged as an error.  Each step has a
@@ -773,6 +773,7 @@ def main():
                           ('leaving', lambda: pc.leaving_and_full_screen(browser, page, failures)),
                           ('keyboards', lambda: pc.keyboards(browser, page, failures)),
                           ('addresses', lambda: pc.addresses(browser, page, failures)),
+                          ('guide', lambda: pc.guide(browser, page, WEB, failures)),
                           ('narrow window', lambda: pc.narrow_window(browser, page, shots, failures)),
                           ('offline', lambda: oc.offline(browser, failures))):
             before = len(failures)
@@ -790,7 +791,8 @@ def main():
         return 1
     print('ok: the beeper\'s sweep as the native renderer\'s, start-up picture, course 1 won in %d moves '
           'by keys, by touch and by mouse drags, a held CTRL, SHIFT+SPACE, failed loads, broken beepers and voices, first keys, '
-          'leaving and full screen, three keyboards, the address as command line, a narrow window, offline play, '
+          'leaving and full screen, three keyboards, the address as command line, the guide, a narrow window, '
+          'offline play, '
           'no errors' % moves)
     return 0
 

@@ -20,6 +20,7 @@ sys.path.insert(0, os.path.join(bt.ROOT, 'platform', 'web'))
 import serve  # noqa: E402
 
 FOLDER = '/games/zomo/'
+OUTSIDE = b'<!doctype html><link rel="icon" href="data:,"><title>outside</title>'
 WORKER = 'service_worker.js'
 
 
@@ -94,15 +95,19 @@ def offline(browser, failures):
             if self.server.gone:
                 self.close_connection = True
                 return
+            if self.path == '/outside':
+                return self.reply(OUTSIDE)
             name = urllib.parse.urlsplit(self.path).path.removeprefix(FOLDER)
             if name not in self.replaced:
                 return super().answer(body)
-            data = self.replaced[name]
+            self.reply(self.replaced[name], 'text/javascript')
+
+        def reply(self, data, kind='text/html'):
             self.send_response(200)
-            self.send_header('Content-Type', 'text/javascript')
+            self.send_header('Content-Type', kind)
             self.send_header('Content-Length', str(len(data)))
             self.end_headers()
-            if body:
+            if self.command != 'HEAD':
                 self.wfile.write(data)
 
     s.RequestHandlerClass = Handler
@@ -147,9 +152,16 @@ def offline(browser, failures):
                          'the new version\'s worker, waiting')
         if sorted(cache_names(browser)) != sorted([version, new]):
             failures.append('with the new version waiting the caches are %r' % cache_names(browser))
-        bt.open_page(browser, base)
+        # Out of the page's folder, on the same site: no page of the old
+        # version is left, so the new one takes over.
+        browser.send('Page.navigate', {'url': base.removesuffix(FOLDER) + '/outside'})
+        browser.wait_for('document.title === "outside"', 'a page outside the game\'s folder')
         browser.wait_for('caches.keys().then(k => k.length === 1 && k[0] === %s)' % json.dumps(new),
                          'the new version\'s cache alone')
+        browser.wait_for('navigator.serviceWorker.getRegistration(%s).then(r => !!r && !r.waiting && '
+                         '!!r.active && r.active.state === "activated")' % json.dumps(FOLDER),
+                         'the new version\'s worker active')
+        bt.open_page(browser, base)
         if cached_files(browser, new) != want:
             failures.append('the new version\'s cache holds %r' % cached_files(browser, new))
     finally:

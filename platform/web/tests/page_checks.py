@@ -22,6 +22,10 @@ headless Chromium (run by browser_test.py, whose helpers these use).
                    links: ?3 and ?3+/F6 start course 3 at once (the second
                    in the F6 layout), ?/F5 and ?/F6+4 choose a course first
                    and then play in their layouts
+  guide            the guide under the screen as the guide module wrote it,
+                   in English or Japanese by the browser's language, each
+                   part marked with its lang, the map of the layout in force
+                   marked (and moved by N), the switch to the other language
   narrow window    the whole screen inside a 400 px wide desktop window
 """
 import json
@@ -404,6 +408,63 @@ def addresses(browser, page, failures):
         last = bt.row_text(browser, 25)
         if 'ＰＬＡＹ' not in last or (note and note not in last) or (not note and 'ノートパソコン' in last):
             failures.append('%s: the last row reads %r in play, not the note %r' % (query, last, note))
+
+
+GUIDE = '''(() => {
+    const box = document.getElementById('guide');
+    const button = document.getElementById('guideLanguage');
+    return {shown: Module.zomoGuideShown(), lang: box.lang, hidden: box.hidden,
+            title: (box.querySelector('h2') || {}).textContent,
+            parts: [...box.querySelectorAll('section')].map(p => [p.dataset.name, p.lang]),
+            maps: [...box.querySelectorAll('figure.map')].map(f => [...f.querySelectorAll('td')].map(t => t.textContent)),
+            inUse: [...box.querySelectorAll('figure.map.inUse')].map(f => Number(f.dataset.layout)),
+            button: button ? [button.textContent, button.lang] : null};
+})()'''
+
+
+def guide_faults(got, want, language):
+    """What differs between the guide on the page and the guide module's."""
+    faults = []
+    if got['shown'] != language or got['lang'] != language or got['hidden']:
+        faults.append('the guide shows %r (lang %r, hidden %r), not %s' % (got['shown'], got['lang'], got['hidden'],
+                                                                            language))
+    if got['title'] != want['title']:
+        faults.append('the guide\'s title is %r, not %r' % (got['title'], want['title']))
+    parts = [[s['name'], language] for s in want['sections'] if s['onScreen']]
+    if got['parts'] != parts:
+        faults.append('the guide\'s parts are %r, not %r' % (got['parts'], parts))
+    if got['maps'] != [m['keys'] for m in want['maps']]:
+        faults.append('the guide\'s maps are %r, not the guide module\'s' % got['maps'])
+    if got['button'] != [want['otherLanguage'], 'ja' if language == 'en' else 'en']:
+        faults.append('the language switch reads %r' % got['button'])
+    return faults
+
+
+def guide(browser, page, web, failures):
+    """The guide under the screen, by the browser's language, as the guide
+    module wrote it; the map in use marked and moved by N; the switch, kept."""
+    want = {language: json.load(open(os.path.join(web, 'guide', language + '.json'), encoding='utf-8'))
+            for language in ('en', 'ja')}
+    for language in ('ja', 'en'):
+        bt.open_page(browser, page + '?1', language_override(browser, language))
+        browser.wait_for('Module.zomoGuideShown() !== null', 'the guide')
+        failures.extend(language + ': ' + f for f in guide_faults(browser.evaluate(GUIDE), want[language], language))
+    # Course 1 in play in the desktop layout; N moves the mark to the next.
+    browser.wait_for(bt.IDLE + ' && Module.zomoSaid.includes("ﾌﾟﾚｲ")', 'course 1')
+    browser.evaluate('Module.zomoMarkLayout()')
+    if browser.evaluate(GUIDE)['inUse'] != [0]:
+        failures.append('in the desktop layout the guide marks %r' % browser.evaluate(GUIDE)['inUse'])
+    strike(browser, 'KeyN', 'n')
+    browser.wait_for('(() => { const f = document.querySelectorAll("#guide figure.map.inUse");'
+                     ' return f.length === 1 && f[0].dataset.layout === "1"; })()', 'the F5 map marked after N')
+    # The switch: Japanese, and so on the next visit.
+    browser.evaluate('document.getElementById("guideLanguage").click()')
+    failures.extend('switched: ' + f for f in guide_faults(browser.evaluate(GUIDE), want['ja'], 'ja'))
+    bt.open_page(browser, page, language_override(browser, 'en'))
+    browser.wait_for('Module.zomoGuideShown() !== null', 'the guide')
+    if browser.evaluate('Module.zomoGuideShown()') != 'ja':
+        failures.append('the switch to Japanese was not kept')
+    browser.evaluate('localStorage.removeItem("zomoGuideLanguage")')
 
 
 def narrow_window(browser, page, shots, failures):
