@@ -1,8 +1,8 @@
 # SPDX-License-Identifier: MIT
 # The programs the build runs on the build machine: the glyph table's
 # generator, zomo-pictures (the window's icons, the README's pictures
-# check), and zomo-solve and zomo-beeper-samples, which the web page's
-# browser test runs.  A native build runs its own.  A cross build (a
+# check), zomo-guide (the manual pages), and zomo-solve and
+# zomo-beeper-samples, which the web page's browser test runs.  A native build runs its own.  A cross build (a
 # CMAKE_TOOLCHAIN_FILE for another machine, emscripten) builds them for the
 # build machine first, in host-tools/ of its build folder: a native build of
 # this tree with nothing else in it, configured here and built before
@@ -11,7 +11,7 @@
 #
 # For each tool NAME, a custom command or test runs ${ZOMO_HOST_NAME} and a
 # custom command depends on ${ZOMO_HOST_NAME_DEPENDS}.
-set(ZOMO_HOST_TOOL_NAMES zomo_gen_font_table zomo-pictures zomo-solve zomo-beeper-samples)
+set(ZOMO_HOST_TOOL_NAMES zomo_gen_font_table zomo-pictures zomo-solve zomo-beeper-samples zomo-guide)
 
 set(ZOMO_HOST_TOOLS_DIR "" CACHE PATH
   "A native build of this tree whose build-time programs a cross build runs (empty: built in host-tools/)")
@@ -33,9 +33,10 @@ elseif(ZOMO_HOST_TOOLS_DIR)
   endforeach()
 else()
   set(host ${PROJECT_BINARY_DIR}/host-tools)
-  # The icons, and the pictures the tests compare, are drawn there too.
+  # The icons (the window's, the page's), and the pictures the tests
+  # compare, are drawn there too.
   set(pictures OFF)
-  if(ZOMO_WINDOW OR ZOMO_NATIVE_TESTS)
+  if(ZOMO_WINDOW OR ZOMO_NATIVE_TESTS OR EMSCRIPTEN)
     set(pictures ON)
   endif()
   set(compiler "")

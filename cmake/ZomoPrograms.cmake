@@ -14,7 +14,7 @@ endfunction()
 # build folder's top (build/NAME), installed into CMAKE_INSTALL_BINDIR.
 function(zomo_add_program name main frontend)
   add_executable(${name} ${main})
-  zomo_link_program(${name} ${frontend} zomo_silent zomo_version)
+  zomo_link_program(${name} ${frontend} zomo_silent zomo_version zomo_guide)
   if(ZOMO_SOUND)
     target_link_libraries(${name} PRIVATE zomo_sound)
     target_compile_definitions(${name} PRIVATE ZOMO_SDL_SOUND=1)

@@ -3,6 +3,9 @@
 
 #include <ostream>
 
+#include "platform/guide/guide.h"
+#include "zomo/version.h"
+
 namespace solver::cli {
 
 namespace {
@@ -90,16 +93,6 @@ char letter(Direction direction) {
 
 }  // namespace
 
-const char* const usage =
-    "usage: zomo-solve [COURSE] [--keys desktop|f5|f6]\n"
-    "Prints the fewest one-cell slides that win each course (or COURSE, 1 to 5):\n"
-    "the course number, the number of moves and the solution.  A move is the\n"
-    "anchor cell of the piece before the slide (1..20, row by row from the top\n"
-    "left; a piece's anchor is its top-left cell) and R, L, U or D for right,\n"
-    "left, up or down.  With --keys the solution is written as the keys to press\n"
-    "in that key layout: a piece's cell key whenever the moving piece changes,\n"
-    "then an arrow key for each slide.\n";
-
 Parsed parseArguments(const std::vector<std::string>& arguments) {
     Parsed parsed;
     Request& request = parsed.request;
@@ -108,6 +101,10 @@ Parsed parseArguments(const std::vector<std::string>& arguments) {
         const std::string& word = arguments[i];
         if (word == "-h" || word == "--help") {
             request.help = true;
+            continue;
+        }
+        if (word == "--version") {
+            request.version = true;
             continue;
         }
         if (word == "--keys" || word.rfind("--keys=", 0) == 0) {
@@ -199,7 +196,11 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
     }
     const Request& request = parsed.request;
     if (request.help) {
-        out << usage;
+        out << guide::helpText(guide::Program::Solver, guide::languageOfEnvironment());
+        return written(out, err);
+    }
+    if (request.version) {
+        out << guide::versionLine(guide::Program::Solver, zomo::version);
         return written(out, err);
     }
     for (int course : request.courses) {

@@ -28,7 +28,8 @@ struct Request {
     std::vector<int> courses;  // in the order they are printed
     Output output = Output::Moves;
     int layout = 0;            // 0 desktop, 1 notebook F5, 2 notebook F6
-    bool help = false;
+    bool help = false;     // --help: the guide's text for zomo-solve
+    bool version = false;  // --version
 };
 
 struct Parsed {
@@ -44,10 +45,8 @@ std::string moveNotation(const std::vector<Move>& moves);
 // "HOME ↓ 5 → ...": the keys that play the moves in a layout.
 std::string keysToPress(const std::vector<Move>& moves, int layout);
 
-extern const char* const usage;
-
-// The whole command: prints to out (solutions, help) or err (one-line
-// errors); returns the exit code.
+// The whole command: prints to out (solutions, help, version) or err
+// (one-line errors); returns the exit code.
 int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err);
 
 }  // namespace solver::cli

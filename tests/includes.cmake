@@ -27,12 +27,16 @@
 #   terminal, window, web
 #                the front ends: the platform's own headers, the model, their
 #                own folder; the rasteriser where they draw pixels; the
-#                speech back end's count reading for the page's voice
+#                speech back end's count reading for the page's voice; the
+#                guide and the build's version
 #   sound, speech, silent, raster
 #                the back ends and the rasteriser: the model and themselves
-#   solver       zomo-solve: itself and the game's box and slide rules
+#   guide        the guide: itself and zomo-solve's names of the cell keys,
+#                host-free
+#   solver       zomo-solve: itself, the game's box and slide rules, the guide
+#                and the build's version
 set(rules tests game header model services play_on host_helper headless terminal window web
-  sound speech silent raster solver)
+  sound speech silent raster guide solver)
 set(own_headers "^platform/[^/]+\\.h$")
 set(model "^platform/pc98/")
 
@@ -69,15 +73,18 @@ set(headless_allows ${own_headers} ${model} "^platform/headless/")
 set(headless_angle STD)
 
 set(terminal_files "^platform/terminal/")
-set(terminal_allows ${own_headers} ${model} "^platform/terminal/")
+set(guide_header "^platform/guide/guide\\.h$")
+set(version_header "^zomo/version\\.h$")
+set(terminal_allows ${own_headers} ${model} "^platform/terminal/" ${guide_header} ${version_header})
 set(terminal_angle HOST)
 
 set(window_files "^platform/window/")
-set(window_allows ${own_headers} ${model} "^platform/window/" "^platform/raster/")
+set(window_allows ${own_headers} ${model} "^platform/window/" "^platform/raster/" ${guide_header} ${version_header})
 set(window_angle HOST)
 
 set(web_files "^platform/web/")
-set(web_allows ${own_headers} ${model} "^platform/web/" "^platform/raster/" "^platform/speech/count_reading\\.h$")
+set(web_allows ${own_headers} ${model} "^platform/web/" "^platform/raster/" "^platform/speech/count_reading\\.h$"
+  ${guide_header} ${version_header})
 set(web_angle HOST)
 
 set(sound_files "^platform/sound/")
@@ -96,8 +103,12 @@ set(raster_files "^platform/raster/")
 set(raster_allows ${model} "^platform/raster/")
 set(raster_angle STD)
 
+set(guide_files "^platform/guide/")
+set(guide_allows "^platform/guide/" "^solver/key_names\\.h$")
+set(guide_angle STD)
+
 set(solver_files "^solver/")
-set(solver_allows "^solver/" "^puzzle/(board|slide_rules)\\.h$")
+set(solver_allows "^solver/" "^puzzle/(board|slide_rules)\\.h$" ${guide_header} ${version_header})
 set(solver_angle STD)
 
 # The rule a file stands under, or "" for none.

@@ -4,8 +4,9 @@
 # manual page for each, and the documents (the README with the pictures it
 # shows and the guides it links, the news, the licence) in place, in the
 # folders GNUInstallDirs gives (relative to the prefix), and the manual
-# pages render; with the window game, zomo-window, its desktop entry and
-# metainfo, and its icon at every size, each a PNG of that size.
+# pages render, with the guide's maps and exit codes in them; with the
+# window game, zomo-window, its desktop entry and metainfo, and its icon at
+# every size, each a PNG of that size.
 #
 #   install_test.sh PREFIX BUILD BINDIR MANDIR DOCDIR DATADIR [ICON_ID SIZE...]
 set -eu
@@ -31,6 +32,11 @@ for program in $programs; do
   printf '%s\n' "$text" | grep -qE "^ +$program +- " || fail "the manual page of $program does not name it"
   printf '%s\n' "$text" | grep -q '@' && fail "the manual page of $program has a word left to fill in"
   printf '%s\n' "$text" | grep -q "^Zomoraki [0-9]" || fail "the manual page of $program gives no version"
+  # The guide's cell maps of the three layouts and the exit codes, written
+  # in at build time.
+  for words in 'CELL KEYS' 'Numeric pad  *Notebook F5  *Notebook F6' '| Home |  End |' 'EXIT STATUS'; do
+    printf '%s\n' "$text" | grep -q -- "$words" || fail "the manual page of $program lacks \"$words\""
+  done
 done
 "$prefix/$bindir/zomo-solve" 1 | grep -q . || fail "the installed zomo-solve does not solve course 1"
 test -f "$doc/README.md" || fail "no README in $docdir"

@@ -4,8 +4,8 @@
 # the page needs) if it is missing, then configures and builds the web
 # preset (CMakePresets.json, platform/web/CMakeLists.txt).  The page is in
 # build-web/ (or the folder given), a static folder that any web server can
-# serve: index.html, index.js, index.wasm, beeper_worklet.js and
-# beeper.wasm.  Its tests: ctest --preset web (or --test-dir FOLDER).
+# serve: index.html, index.js, index.wasm, beeper_worklet.js, beeper.wasm,
+# the manifest, icons and service worker, each precompressed.  Its tests: ctest --preset web (or --test-dir FOLDER).
 #
 #   bash tools/build-web.sh [FOLDER]
 set -euo pipefail
@@ -24,4 +24,4 @@ else
   emcmake cmake --preset web -B "$out" >/dev/null
   cmake --build "$out" -j"$(zomo_jobs)"
 fi
-echo "Built $out/index.html (serve it: python3 -m http.server -d $out)" >&2
+echo "Built $out/index.html (serve it: python3 platform/web/serve.py $out)" >&2

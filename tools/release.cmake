@@ -82,15 +82,28 @@ endif()
 string(STRIP "${ZOMO_RELEASES}" ZOMO_RELEASES)
 
 # The metainfo of zomo-window's desktop entry (installed with the entry, in
-# platform/window/CMakeLists.txt), and a manual page for each program built.
+# platform/window/CMakeLists.txt), and a manual page for each program built: its template
+# with the version, then the guide's keys, cell maps, settings and exit
+# codes written in by zomo-guide (a tool of the build machine) where the
+# template's lines ".\" guide: PART" stand.
 configure_file(${PROJECT_SOURCE_DIR}/platform/window/desktop/io.github.zomoraki.Zomoraki.metainfo.xml.in
   ${PROJECT_BINARY_DIR}/io.github.zomoraki.Zomoraki.metainfo.xml @ONLY)
+set(pages "")
 foreach(program zomo zomo-window zomo-solve)
   if(TARGET ${program})
-    configure_file(${PROJECT_SOURCE_DIR}/doc/${program}.6 ${PROJECT_BINARY_DIR}/man/${program}.6 @ONLY)
-    install(FILES ${PROJECT_BINARY_DIR}/man/${program}.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+    set(page ${PROJECT_BINARY_DIR}/man/${program}.6)
+    configure_file(${PROJECT_SOURCE_DIR}/doc/${program}.6 ${page}.in @ONLY)
+    add_custom_command(
+      OUTPUT ${page}
+      COMMAND ${ZOMO_HOST_zomo-guide} manual ${program} ${page}.in ${page}
+      DEPENDS ${page}.in ${ZOMO_HOST_zomo-guide_DEPENDS}
+      COMMENT "The manual page of ${program}"
+      VERBATIM)
+    list(APPEND pages ${page})
+    install(FILES ${page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
   endif()
 endforeach()
+add_custom_target(zomo_manual_pages ALL DEPENDS ${pages})
 
 # The documents in one folder: the README, the news, the licence, the
 # guides of doc/ and the pictures the README shows; the README's links to

@@ -53,6 +53,13 @@ JisKey jisKeyOf(char32_t character) {
     return {};
 }
 
+JisCharacters jisCharactersOf(std::uint8_t scan) {
+    for (const MainKey& key : mainKeys) {
+        if (key.scan == scan) return JisCharacters {key.plain, key.shifted, true};
+    }
+    return {};
+}
+
 std::uint8_t kanaOf(std::uint8_t scan, bool shifted) {
     for (const MainKey& key : mainKeys) {
         if (key.scan == scan) {

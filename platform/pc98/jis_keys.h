@@ -18,6 +18,16 @@ struct JisKey {
 // SHIFT where the character needs it (letters: upper case means SHIFT).
 JisKey jisKeyOf(char32_t character);
 
+// What the main key with this scan code types without and with SHIFT (0:
+// nothing; the 0 key and SPACE type nothing new with SHIFT, the ろ key
+// nothing without it).  Not found for a scan code of no main key.
+struct JisCharacters {
+    char plain = 0;
+    char shifted = 0;
+    bool found = false;
+};
+JisCharacters jisCharactersOf(std::uint8_t scan);
+
 // The half-width katakana byte a main key types in kana mode, with or
 // without SHIFT; 0 for a key that types no kana.
 std::uint8_t kanaOf(std::uint8_t scan, bool shifted);

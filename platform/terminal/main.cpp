@@ -1,14 +1,20 @@
 // SPDX-License-Identifier: MIT
 // build/zomo: the game in a real terminal.  The terminal is taken over, the
 // sound device opened, and the game runs until it leaves through
-// exitProgram, which gives the terminal back.
+// exitProgram, which gives the terminal back.  --help and --version are
+// answered first, with nothing taken over.
 #include <cstdio>
 
+#include "platform/guide/guide.h"
 #include "platform/no_bus_autolaunch.h"
 #include "platform/play_on.h"
 #include "terminal_host.h"
+#include "zomo/version.h"
 
 int main(int argc, char** argv) {
+    if (guide::Asked asked = guide::askedOf(argc, argv); asked != guide::Asked::Nothing) {
+        return guide::printAnswer(guide::Program::Terminal, asked, zomo::version);
+    }
     static pc98::Machine machine;
     pc98::Frontend* terminal = term::start(machine);
     if (terminal == nullptr) {

@@ -24,6 +24,8 @@
 //                                 queue in order.  (Queueing them from here
 //                                 would wake the game inside this call.)
 //   Module._zomo_picked_anchor()  the anchor of the piece picked (for tests).
+//   Module._zomo_layout_in_force() the key layout in force, as the guide
+//                                 numbers its maps (0, 1, 2), -1 out of play.
 //   Module._zomo_row_text(row)    what a row shows, as UTF-8 (for tests).
 #include <emscripten.h>
 
@@ -32,6 +34,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/pc98/display.h"
 #include "platform/pc98/jis_keys.h"
@@ -43,6 +46,7 @@
 #include "platform/pointer.h"
 #include "platform/raster/rasteriser.h"
 #include "platform/speech/count_reading.h"
+#include "platform/web/address.h"
 #include "platform/web/web_audio.h"
 #include "platform/web/web_keys.h"
 
@@ -79,14 +83,14 @@ namespace {
 
 // The kinds of key event in the queue: a key struck, only the key state
 // changed, or a main key (the JIS character at its place in the scan's
-// byte, its keycap's character in the character's: web::mainKey finds the
-// key struck).
+// byte, 0 for none, its keycap's character in the character's:
+// web::mainKey finds the key struck).
 constexpr int KeyStruck = 1;
 constexpr int StateOnly = 2;
 constexpr int MainKey = 3;
 
-// A character the page delivers for a key with no place on the JIS
-// keyboard: the JIS key that types it.
+// A character the page's buttons deliver (touch.js): the JIS key that
+// types it.
 constexpr std::uint8_t LookUpScan = 0xFF;
 
 class WebFrontend final : public pc98::Frontend {
@@ -161,8 +165,8 @@ private:
             machine_.keyboard.setKeyState(state);
             if (kind == MainKey) {
                 // A main key by its place and its keycap (web_keys.h).
-                web::StruckKey key = web::mainKey(scan, character, state);
-                machine_.keyboard.press(key.scan, key.character);
+                pc98::DesktopKey key = web::mainKey(scan, character, state);
+                if (key.found) machine_.keyboard.press(key.scan, key.character);
                 continue;
             }
             if (kind != KeyStruck) continue;  // StateOnly
@@ -182,6 +186,15 @@ private:
     pc98::Machine& machine_;
     raster::Rasteriser screen_;
 };
+
+// The page's address after its `?` (ASCII: the browser has encoded the
+// rest), into buffer; its length, or the size when it does not fit.
+EM_JS(int, zomo_address_query, (char* buffer, int size), {
+    var query = location.search;
+    if (query.length >= size) return size;
+    stringToUTF8(query, buffer, size);
+    return query.length;
+});
 
 // The game's words go to the page: a live region that the user's screen
 // reader reads, and the browser's own voice.  Always there, so the game
@@ -252,6 +265,26 @@ EMSCRIPTEN_KEEPALIVE int zomo_pointer_key(int i) {
 
 EMSCRIPTEN_KEEPALIVE int zomo_picked_anchor() { return pickedAnchor(); }
 
+// The key layout in force, as the guide numbers its maps: 0 the desktop's,
+// 1 the notebook's with F5 at the top left, 2 with F6; -1 while the game is
+// not in play, when no key picks a cell.  The key a tap on cell 1 strikes
+// tells which.
+EMSCRIPTEN_KEEPALIVE int zomo_layout_in_force() {
+    for (int row = 1; row <= pc98::Rows; ++row) {
+        for (int column = 1; column <= pc98::Columns; ++column) {
+            if (boxCellAt(column, row) != 1) continue;
+            pointer::Dot dot {(column - 1) * pc98::CellDotsWide + pc98::CellDotsWide / 2,
+                              (row - 1) * pc98::CellDotsTall + pc98::CellDotsTall / 2};
+            pointer::Keys keys = pointer::keysOf(dot, dot, machine.keyboard, false);
+            if (keys.count != 1) return -1;
+            if (keys.keys[0].scan == pc98::scan::F1 + 4) return 1;
+            if (keys.keys[0].scan == pc98::scan::F1 + 5) return 2;
+            return 0;
+        }
+    }
+    return -1;
+}
+
 // Secret text shows as blanks.
 EMSCRIPTEN_KEEPALIVE const char* zomo_row_text(int row) {
     static std::string text;
@@ -270,10 +303,28 @@ EMSCRIPTEN_KEEPALIVE const char* zomo_row_text(int row) {
 
 }  // extern "C"
 
+namespace {
+
+// The command line the page's address gives (address.h), as a program's
+// arguments: argv[0] the program's name, then the words, then a null.  An
+// address too long for any command line gives none.
+std::vector<char*> commandLine() {
+    static char name[] = "zomo";
+    static std::vector<std::string> words;
+    static char buffer[4096];
+    int length = zomo_address_query(buffer, static_cast<int>(sizeof buffer));
+    if (length > 0 && length < static_cast<int>(sizeof buffer)) words = web::commandLineOf({buffer, std::size_t(length)});
+    std::vector<char*> argv {name};
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    return argv;
+}
+
+}  // namespace
+
 int main() {
     static WebFrontend page(machine);
     static WebSpeech words;
-    static char name[] = "zomo";
-    static char* argv[] = {name, nullptr};
-    playOn(machine, page, web::webSpeaker(), words, 1, argv);
+    static std::vector<char*> argv = commandLine();
+    playOn(machine, page, web::webSpeaker(), words, static_cast<int>(argv.size()) - 1, argv.data());
 }

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
-// Touch play for the web page: the keys a player needs besides the box's
+// Touch and mouse play for the web page: the keys a player needs besides the box's
 // (ESC, TAB, RETURN, SPACE, SHIFT+SPACE, the course digits, the arrows) are
 // buttons under the screen, and every touch on the screen is handed to the
-// program as the dots where it began and ended (Module._zomo_pointer): the
+// program as the dots where it began and ended (Module._zomo_pointer), and so
+// is every press of the mouse's main button with its release: the
 // pointer's rule there (platform/pointer.h) makes the taps and swipes into
 // keys, which go into the queue here.  The buttons show on a touch screen only: at once where the pointer
 // is coarse, else from the first touch.  Keys go through web.js's queue
@@ -59,11 +60,33 @@
     if (!start || event.changedTouches.length !== 1) return;
     var from = start, to = dotOf(event.changedTouches[0]);
     start = null;
+    strikePointer(from, to);
+  }
+
+  // A press and its release at two dots, made into keys by the program's
+  // pointer rule, queued in order.
+  function strikePointer(from, to) {
     var count = Module._zomo_pointer(from.x, from.y, to.x, to.y);
     for (var i = 0; i < count; ++i) {
       var key = Module._zomo_pointer_key(i);
       Module.zomoKey(key >> 8, key & 0xFF, 0);
     }
+  }
+
+  // The mouse, by the same rule: a click picks, a drag slides.  Its main
+  // button only; the press still gives the screen the keyboard's focus.
+  // Captured, so that a drag let go off the screen still ends.
+  var pressed = null;
+  function onMouseDown(event) {
+    if (event.pointerType !== 'mouse' || event.button !== 0) return;
+    pressed = Module.calledRun ? dotOf(event) : null;
+    if (pressed && canvas.setPointerCapture) canvas.setPointerCapture(event.pointerId);
+  }
+  function onMouseUp(event) {
+    if (event.pointerType !== 'mouse' || event.button !== 0 || !pressed) return;
+    var from = pressed;
+    pressed = null;
+    strikePointer(from, dotOf(event));
   }
 
   function showButtons() {
@@ -81,6 +104,9 @@
     canvas.addEventListener('touchend', onTouchEnd, { passive: false });
     canvas.addEventListener('touchmove', function (event) { event.preventDefault(); }, { passive: false });
     canvas.addEventListener('touchcancel', function () { start = null; });
+    canvas.addEventListener('pointerdown', onMouseDown);
+    canvas.addEventListener('pointerup', onMouseUp);
+    canvas.addEventListener('pointercancel', function () { pressed = null; });
     var row = document.getElementById('touchKeys');
     buttons.forEach(function (b) {
       var button = document.createElement('button');

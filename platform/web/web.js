@@ -10,17 +10,14 @@
   'use strict';
   var facts = null, named = null;
   var Width, Height, StateShift, StateCaps, StateKana, StateGrph, StateCtrl, KeyStruck, StateOnly, MainKey;
-  // A character typed on a key that has no place on the JIS keyboard: the
-  // program finds the JIS key that types it.
-  var LookUpScan;
 
   // The main keyboard by place (KeyboardEvent.code names a key by its place
-  // on a US keyboard): the JIS keycap's character at each place.  The
-  // program strikes the JIS key there, with the character the keycap typed
-  // (web_keys.h).
+  // on a US keyboard): the JIS keycap's character at each place, '' for a
+  // main key with no place on the JIS keyboard.  The program strikes the JIS
+  // key there, with the character on the key's keycap (web_keys.h).
   var places = {
     Minus: '-', Equal: '^', IntlYen: '\\', BracketLeft: '@', BracketRight: '[', Semicolon: ';', Quote: ':',
-    Backslash: ']', Comma: ',', Period: '.', Slash: '/', IntlRo: '_'
+    Backslash: ']', Comma: ',', Period: '.', Slash: '/', IntlRo: '_', Backquote: '', IntlBackslash: ''
   };
   for (var d = 0; d <= 9; ++d) places['Digit' + d] = String(d);
   'abcdefghijklmnopqrstuvwxyz'.split('').forEach(function (l) { places['Key' + l.toUpperCase()] = l; });
@@ -52,7 +49,6 @@
     var st = facts.state, ev = facts.event, scan = facts.scan;
     StateShift = st.Shift; StateCaps = st.Caps; StateKana = st.Kana; StateGrph = st.Grph; StateCtrl = st.Ctrl;
     KeyStruck = ev.KeyStruck; StateOnly = ev.StateOnly; MainKey = ev.MainKey;
-    LookUpScan = scan.LookUp;
     named = {};
     Object.keys(keyNames).forEach(function (code) { named[code] = [scan[keyNames[code][0]], keyNames[code][1]]; });
     Object.keys(padKeys).forEach(function (code) {
@@ -95,9 +91,34 @@
 
   // The printable ASCII character a key typed, or 0 (a dead key, a letter
   // of another script, a character a modifier such as GRPH changed).
+  function typedBy(key) {
+    return key && key.length === 1 && key.charCodeAt(0) < 0x7F && key.charCodeAt(0) >= 0x20 ? key.charCodeAt(0) : 0;
+  }
+
+  // The character on each main key's keycap, by KeyboardEvent.code: what
+  // the key types with no modifier held, which the program's rule reads
+  // whatever the modifiers (SHIFT applied as the JIS keyboard applies it).
+  // With SHIFT held a key event says only what the key types with SHIFT,
+  // so the page keeps what each key last typed without, and takes the
+  // browser's keyboard map (navigator.keyboard, Chromium's) for a key not
+  // yet seen so; 0 where neither knows.
+  var keycaps = {};
+  function learnKeycaps() {
+    if (!navigator.keyboard || !navigator.keyboard.getLayoutMap) return;
+    navigator.keyboard.getLayoutMap().then(function (map) {
+      map.forEach(function (key, code) {
+        if (!(code in keycaps)) keycaps[code] = typedBy(key);
+      });
+    }).catch(function () {});
+  }
   function keycapOf(event) {
-    var k = event.key;
-    return k.length === 1 && k.charCodeAt(0) < 0x7F && k.charCodeAt(0) >= 0x20 ? k.charCodeAt(0) : 0;
+    var alone = !event.shiftKey && !event.altKey && !event.ctrlKey && !event.metaKey &&
+                !(event.getModifierState && event.getModifierState('AltGraph'));
+    if (alone) keycaps[event.code] = typedBy(event.key);
+    if (!event.shiftKey && !(event.getModifierState && event.getModifierState('AltGraph'))) {
+      return typedBy(event.key);
+    }
+    return keycaps[event.code] || 0;
   }
 
   var modifiers = { ShiftLeft: 1, ShiftRight: 1, ControlLeft: 1, ControlRight: 1, AltLeft: 1, AltRight: 1 };
@@ -131,12 +152,17 @@
     var state = keyState(event);
     var key = named[event.code];
     if (key) { enqueue(KeyStruck, key[0], key[1], state); return; }
-    var c = keycapOf(event);
+    mainKey(event, state);
+  }
+
+  // A main key: its place and its keycap, for the program's rule.  A key
+  // the page does not know by its place (a code of its own, none) is taken
+  // as a key with no place, by the character it typed.
+  function mainKey(event, state) {
     var place = places[event.code];
-    if (place) { enqueue(MainKey, place.charCodeAt(0), c, state); return; }
-    if (!c) return;
-    if (state & StateCtrl && ((c >= 0x40 && c < 0x80))) c &= 0x1F;
-    enqueue(KeyStruck, LookUpScan, c, state);
+    var c = place === undefined ? typedBy(event.key) : keycapOf(event);
+    if (place === undefined && !c) return;
+    enqueue(MainKey, place ? place.charCodeAt(0) : 0, c, state);
   }
 
   // The kana lock's lamp beside the screen, and its change told to screen
@@ -336,6 +362,7 @@
     canvas.addEventListener('keyup', onKeyUp);
     // Keys let go while the page had no focus are never seen: let go of all.
     canvas.addEventListener('blur', function () { held = {}; enqueue(StateOnly, 0, 0, keyState(null)); });
+    learnKeycaps();
     toggle('voice', document.getElementById('voice'));
     toggle('words', document.getElementById('wordsOn'));
     document.getElementById('again').addEventListener('click', function () { location.reload(); });

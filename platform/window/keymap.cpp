@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "keymap.h"
 
+#include <optional>
+
+#include "platform/pc98/desktop_keyboard.h"
 #include "platform/pc98/jis_keys.h"
 #include "platform/pc98/keyboard.h"
 
@@ -8,71 +11,39 @@ namespace window {
 
 namespace {
 
-// The character a JIS key types with SHIFT: its own where it has one, else
-// the one it types without (the 0 key and SPACE: nothing new).
-std::uint8_t shiftedOf(std::uint8_t scan, std::uint8_t plain) {
-    for (char32_t c = 0x21; c <= 0x7E; ++c) {
-        pc98::JisKey key = pc98::jisKeyOf(c);
-        if (key.found && key.shifted && key.scan == scan) return static_cast<std::uint8_t>(c);
-    }
-    return plain;
-}
-
-// The unshifted character at each main key's place on a JIS keyboard; 1 for
-// the ろ key, whose PC-98 key (_ with SHIFT) types nothing without it.
-char jisPlaceOf(SDL_Scancode code) {
-    if (code >= SDL_SCANCODE_A && code <= SDL_SCANCODE_Z) return static_cast<char>('a' + (code - SDL_SCANCODE_A));
-    if (code >= SDL_SCANCODE_1 && code <= SDL_SCANCODE_9) return static_cast<char>('1' + (code - SDL_SCANCODE_1));
-    switch (code) {
-    case SDL_SCANCODE_0: return '0';
-    case SDL_SCANCODE_MINUS: return '-';
-    case SDL_SCANCODE_EQUALS: return '^';
-    case SDL_SCANCODE_INTERNATIONAL3: return '\\';  // the ¥ key
-    case SDL_SCANCODE_LEFTBRACKET: return '@';
-    case SDL_SCANCODE_RIGHTBRACKET: return '[';
-    case SDL_SCANCODE_SEMICOLON: return ';';
-    case SDL_SCANCODE_APOSTROPHE: return ':';
-    case SDL_SCANCODE_BACKSLASH:  // the key left of RETURN: ] on a JIS keyboard
-    case SDL_SCANCODE_NONUSHASH: return ']';
-    case SDL_SCANCODE_COMMA: return ',';
-    case SDL_SCANCODE_PERIOD: return '.';
-    case SDL_SCANCODE_SLASH: return '/';
-    case SDL_SCANCODE_INTERNATIONAL1: return 1;  // ろ
-    case SDL_SCANCODE_SPACE: return ' ';
-    default: return 0;
-    }
-}
-
-// The JIS keys the game reads by their places: the digit row's 1 to 0
-// (whose 1 to 5 and ! " # $ % the notebook layouts tell from the function
-// keys' by scan code) and the notebook blocks' 7 8 9 0, U I O P, J K L ;
-// and M , . /, read by the characters they type in every SHIFT and kana
-// state.
-bool readByPlace(std::uint8_t scan) {
-    return (scan >= 0x01 && scan <= 0x0A) || (scan >= 0x16 && scan <= 0x19) || (scan >= 0x23 && scan <= 0x26) ||
-           (scan >= 0x2F && scan <= 0x32);
-}
-
-// What a main key types without and with SHIFT.
-struct Characters {
-    std::uint8_t plain, shifted;
-};
-
-// The keycap's character when it is one to take: a character of the JIS
-// keyboard that none of the keys read by place types, on a key that is not
-// itself one of them nor a key only a JIS keyboard has (whose keycaps are
-// their places).  Else the characters of the JIS key at the place.
-Characters charactersOf(SDL_Scancode code, std::uint8_t placeScan, std::uint8_t placePlain, SDL_Keycode keycap) {
-    if (keycap >= 'A' && keycap <= 'Z') keycap = keycap - 'A' + 'a';
-    bool jisOnly = code == SDL_SCANCODE_INTERNATIONAL1 || code == SDL_SCANCODE_INTERNATIONAL3;
-    if (!jisOnly && !readByPlace(placeScan) && keycap > 0x20 && keycap < 0x7F) {
-        pc98::JisKey typing = pc98::jisKeyOf(static_cast<char32_t>(keycap));
-        if (typing.found && !readByPlace(typing.scan)) {
-            auto c = static_cast<std::uint8_t>(keycap);
-            return {c, typing.shifted ? c : shiftedOf(typing.scan, c)};
+// The main keys: the scan code of the JIS key at each one's place on a
+// Japanese 106/109 keyboard (found by the character of its keycap there), 0
+// for a main key with no place there (the US ` key, the ISO keyboards' key
+// left of Z); nothing for the other keys.
+std::optional<std::uint8_t> placeOf(SDL_Scancode code) {
+    char jis = 0;
+    if (code >= SDL_SCANCODE_A && code <= SDL_SCANCODE_Z) {
+        jis = static_cast<char>('a' + (code - SDL_SCANCODE_A));
+    } else if (code >= SDL_SCANCODE_1 && code <= SDL_SCANCODE_9) {
+        jis = static_cast<char>('1' + (code - SDL_SCANCODE_1));
+    } else {
+        switch (code) {
+        case SDL_SCANCODE_0: jis = '0'; break;
+        case SDL_SCANCODE_MINUS: jis = '-'; break;
+        case SDL_SCANCODE_EQUALS: jis = '^'; break;
+        case SDL_SCANCODE_INTERNATIONAL3: jis = '\\'; break;  // the ¥ key
+        case SDL_SCANCODE_LEFTBRACKET: jis = '@'; break;
+        case SDL_SCANCODE_RIGHTBRACKET: jis = '['; break;
+        case SDL_SCANCODE_SEMICOLON: jis = ';'; break;
+        case SDL_SCANCODE_APOSTROPHE: jis = ':'; break;
+        case SDL_SCANCODE_BACKSLASH:  // the key left of RETURN: ] on a JIS keyboard
+        case SDL_SCANCODE_NONUSHASH: jis = ']'; break;
+        case SDL_SCANCODE_COMMA: jis = ','; break;
+        case SDL_SCANCODE_PERIOD: jis = '.'; break;
+        case SDL_SCANCODE_SLASH: jis = '/'; break;
+        case SDL_SCANCODE_INTERNATIONAL1: jis = '_'; break;  // ろ, _ with SHIFT
+        case SDL_SCANCODE_SPACE: jis = ' '; break;
+        case SDL_SCANCODE_GRAVE:
+        case SDL_SCANCODE_NONUSBACKSLASH: return 0;
+        default: return std::nullopt;
         }
     }
-    return {placePlain, shiftedOf(placeScan, placePlain)};
+    return pc98::jisKeyOf(static_cast<char32_t>(jis)).scan;
 }
 
 // The numeric pad in the PC-98's order from scan code 0x40: - / 7 8 9 * 4 5
@@ -84,29 +55,6 @@ constexpr SDL_Scancode padKeys[] = {
     SDL_SCANCODE_KP_COMMA, SDL_SCANCODE_KP_PERIOD,
 };
 constexpr const auto& padCharacters = pc98::PadCharacters;
-
-Pc98Key mainKey(SDL_Scancode code, char place, SDL_Keycode keycap, Modifiers held) {
-    pc98::JisKey key = place == 1 ? pc98::JisKey {0x33, false, true} : pc98::jisKeyOf(static_cast<char32_t>(place));
-    if (!key.found) return {};
-    Characters typed = charactersOf(code, key.scan, place == 1 ? 0 : static_cast<std::uint8_t>(place), keycap);
-    std::uint8_t character = typed.plain;
-    if (held.shift) {
-        character = typed.shifted;
-    } else if (held.caps && character >= 'a' && character <= 'z') {
-        character = static_cast<std::uint8_t>(character - 'a' + 'A');
-    }
-    if (held.ctrl) {
-        std::uint8_t c = character;
-        if (c >= 'a' && c <= 'z') return {key.scan, static_cast<std::uint8_t>(c - 'a' + 1), true};
-        if (c >= '@' && c <= '_') return {key.scan, static_cast<std::uint8_t>(c - '@'), true};
-        if (c == ' ') return {key.scan, 0, true};
-        return {key.scan, character, true};
-    }
-    if (held.kana) {
-        if (std::uint8_t kana = pc98::kanaOf(key.scan, held.shift)) return {key.scan, kana, true};
-    }
-    return {key.scan, character, true};
-}
 
 }  // namespace
 
@@ -140,8 +88,12 @@ Pc98Key pc98KeyOf(SDL_Scancode code, SDL_Keycode keycap, Modifiers held) {
             return {static_cast<std::uint8_t>(s::PadMinus + i), static_cast<std::uint8_t>(padCharacters[i]), true};
         }
     }
-    if (char place = jisPlaceOf(code)) return mainKey(code, place, keycap, held);
-    return {};
+    std::optional<std::uint8_t> place = placeOf(code);
+    if (!place) return {};
+    // The keycap's character as SDL's key symbol gives it: printable ASCII.
+    auto character = static_cast<std::uint8_t>(keycap > 0x20 && keycap < 0x7F ? keycap : 0);
+    pc98::DesktopKey key = pc98::desktopKeyOf(*place, character, keyStateOf(held));
+    return {key.scan, key.character, key.found};
 }
 
 std::vector<Pc98Key> keysOfText(const char* utf8, bool kanaLock) {

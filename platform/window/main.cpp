@@ -2,13 +2,19 @@
 // build/zomo-window: the game in a window of its own.  The window is opened
 // first (SDL video on the main thread), then the sound device, and the game
 // runs until it leaves through exitProgram or the window is closed.
+// --help and --version are answered first, with no display needed.
 #include <cstdio>
 
+#include "platform/guide/guide.h"
 #include "platform/no_bus_autolaunch.h"
 #include "platform/play_on.h"
 #include "window_host.h"
+#include "zomo/version.h"
 
 int main(int argc, char** argv) {
+    if (guide::Asked asked = guide::askedOf(argc, argv); asked != guide::Asked::Nothing) {
+        return guide::printAnswer(guide::Program::Window, asked, zomo::version);
+    }
     static pc98::Machine machine;
     noBusAutolaunch();
     const char* failure = "";

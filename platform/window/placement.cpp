@@ -148,6 +148,19 @@ Area scaleArea(const std::uint8_t* dots, const Placement& p, Area changed, std::
     return drawn;
 }
 
+namespace {
+
+// a / b rounded down, for any sign of a (b > 0).
+int floorDivided(long a, long b) { return static_cast<int>(a >= 0 ? a / b : -((-a + b - 1) / b)); }
+
+}  // namespace
+
+Dot dotAt(const Placement& p, int x, int y) {
+    if (p.width <= 0 || p.height <= 0) return {x, y};
+    return {floorDivided(static_cast<long>(x - p.x) * raster::Width, p.width),
+            floorDivided(static_cast<long>(y - p.y) * raster::Height, p.height)};
+}
+
 ScaleSetting scaleSettingOf(const char* text) {
     if (text == nullptr || *text == 0) return {};
     if (std::strcmp(text, "fill") == 0) return {ScaleSetting::Kind::Fill, 0, true};

@@ -58,6 +58,18 @@ struct Size {
 // 1, and never larger than the area unless a whole factor asked for is.
 Size openingSize(ScaleSetting setting, int usableWidth, int usableHeight, bool monitorAspect);
 
+// A dot of the 640 x 400 picture: x 0 (left) to 639, y 0 (top) to 399, and
+// beyond those outside the picture.
+struct Dot {
+    int x = 0, y = 0;
+    friend bool operator==(const Dot&, const Dot&) = default;
+};
+
+// The dot a pixel of the window (x, y from its top left) shows, as placed:
+// the dot whose block of pixels holds it at a whole scale, and otherwise
+// (filling the window, or the 4:3 dots' rows) the dot its place falls in.
+Dot dotAt(const Placement& p, int x, int y);
+
 struct Area {
     int x = 0, y = 0, width = 0, height = 0;
     friend bool operator==(const Area&, const Area&) = default;

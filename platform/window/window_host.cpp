@@ -18,10 +18,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <vector>
 
+#include "guide_overlay.h"
 #include "icon.h"
 #include "keymap.h"
+#include "mouse.h"
 #include "output.h"
 #include "placement.h"
 #include "platform/raster/rasteriser.h"
@@ -67,6 +70,8 @@ bool stateUnseen = false;
 // own (SDL sends both), already struck by its place on the keyboard.  Text
 // after anything else is an input method's, whose keys SDL never sends.
 bool afterKeyDown = false;
+// The game runs a routine (a tune, a delay) and takes no key until it ends.
+bool gameBusy = false;
 
 Modifiers held() {
     Modifiers m;
@@ -91,12 +96,15 @@ void draw() {
     if (size.width <= 0 || size.height <= 0) return;
     Placement p = placementOf(size.width, size.height, monitorAspect, fillWindow);
     bool whole = exposed || canvas.empty() || !(p == placed);
-    if (changed.empty() && !whole) return;
+    // Under the guide the game's changes wait until it goes.
+    const bool guide = guideShown();
+    if ((changed.empty() || guide) && !whole) return;
+    const std::uint8_t* dots = guide ? guidePicture(machine->keyboard) : picture.rgba();
     canvas.resize(static_cast<std::size_t>(p.width) * static_cast<std::size_t>(p.height) * 4);
     placed = p;
     areas.clear();
     if (whole) {
-        scaleArea(picture.rgba(), p, {0, 0, raster::Width, raster::Height}, canvas.data(), p.width * 4);
+        scaleArea(dots, p, {0, 0, raster::Width, raster::Height}, canvas.data(), p.width * 4);
     } else {
         for (const raster::Rect& r : changed) {
             Area a = scaleArea(picture.rgba(), p, {r.x, r.y, r.width, r.height}, canvas.data(), p.width * 4);
@@ -145,6 +153,38 @@ void redrawWhole() {
     exposed = true;
 }
 
+// The guide's and the mouse's part of an event: the mouse's buttons, and
+// while the guide shows the keys and text that are its own (a modifier key
+// goes on to be held, Pause to full screen).  Nothing for the rest, which
+// the game's keyboard takes.  keyText: text that its key has struck.
+std::optional<bool> guideOrMouse(const SDL_Event& event, bool keyText) {
+    const bool guide = guideShown();
+    std::optional<bool> taken;
+    switch (event.type) {
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+        Size size = output->size();
+        taken = mouseButton(event.button, theWindow, *output,
+                            placementOf(size.width, size.height, monitorAspect, fillWindow), machine->keyboard,
+                            gameBusy);
+        break;
+    }
+    case SDL_TEXTINPUT:
+        if (!keyText && guideTakesText()) taken = false;
+        break;
+    case SDL_KEYDOWN: {
+        const SDL_Scancode code = event.key.keysym.scancode;
+        const bool modifier = code >= SDL_SCANCODE_LCTRL && code <= SDL_SCANCODE_RGUI;
+        if (!modifier && guideTakesKey(event.key, held())) taken = false;
+        break;
+    }
+    case SDL_KEYUP: guideKeyUp(event.key.keysym.scancode); break;
+    default: break;
+    }
+    if (guide != guideShown() || (guide && taken)) exposed = true;  // the guide went, came or turned a page
+    return taken;
+}
+
 // One event.  True when it changed the keyboard (a key or the key state).
 bool handle(const SDL_Event& event) {
     if (event.type == SDL_SYSWMEVENT) {
@@ -158,6 +198,7 @@ bool handle(const SDL_Event& event) {
     // input method's still.
     afterKeyDown = event.type == SDL_KEYDOWN && (event.key.keysym.scancode < SDL_SCANCODE_LCTRL ||
                                                  event.key.keysym.scancode > SDL_SCANCODE_RGUI);
+    if (std::optional<bool> taken = guideOrMouse(event, keyText)) return *taken;
     switch (event.type) {
     case SDL_TEXTINPUT: return !keyText && typed(event.text.text);
     case SDL_QUIT: closeAndEnd(ClosedExitCode);
@@ -244,13 +285,16 @@ public:
     }
     void waitForInput(int timeoutMs) override {
         stateUnseen = false;
+        if (mouseGameWaits(machine->keyboard)) return;
         std::uint64_t deadline = timeoutMs < 0 ? Never : nowUs() + static_cast<std::uint64_t>(timeoutMs) * 1000;
         pump(deadline, true);
     }
     std::uint64_t monotonicUs() override { return nowUs(); }
     void sleepUntilUs(std::uint64_t deadlineUs) override {
         stateUnseen = false;
+        gameBusy = true;
         pump(deadlineUs, false);
+        gameBusy = false;
     }
     [[noreturn]] void exitProcess(int code) override { closeAndEnd(code); }
 };
@@ -398,6 +442,7 @@ pc98::Frontend* start(pc98::Machine& m, const char** failure) {
     // Shown once it carries its icon and size limits.
     SDL_ShowWindow(theWindow);
     SDL_StartTextInput();
+    showGuideAtStart();
     machine = &m;
     return &theFrontend;
 }

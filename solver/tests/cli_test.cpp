@@ -174,8 +174,18 @@ TEST(ZomoSolve, OneCourseGivesOneLine) {
 TEST(ZomoSolve, HelpExplainsTheNotation) {
     Result r = runCli({"--help"});
     EXPECT_EQ(r.code, 0);
-    EXPECT_NE(r.out.find("anchor cell"), std::string::npos);
+    EXPECT_NE(r.out.find("14D slides the piece"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("--keys"), std::string::npos);
+    EXPECT_NE(r.out.find("| Home |  End |"), std::string::npos);
+}
+
+TEST(ZomoSolve, VersionIsTheProjects) {
+    for (const std::vector<std::string>& arguments : {std::vector<std::string> {"--version"}, {"3", "--version"}}) {
+        Result r = runCli(arguments);
+        EXPECT_EQ(r.code, 0);
+        EXPECT_EQ(r.out, "zomo-solve (Zomoraki) " ZOMO_VERSION "\n");
+        EXPECT_EQ(r.err, "");
+    }
 }
 
 TEST(ZomoSolve, KeyNamesFollowEachLayoutsBlock) {
@@ -268,7 +278,8 @@ TEST(ZomoSolveProgram, ReportsOutputThatCannotBeWritten) {
         std::ifstream in(path);
         return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     };
-    for (const char* redirection : {" >/dev/full", " 3 >/dev/full", " --help >/dev/full", " >&-", " 1 --keys f5 >&-"}) {
+    for (const char* redirection :
+         {" >/dev/full", " 3 >/dev/full", " --help >/dev/full", " --version >/dev/full", " >&-", " 1 --keys f5 >&-"}) {
         std::string command = std::string(ZOMO_SOLVE_PROGRAM) + redirection + " 2>" + err;
         int status = std::system(command.c_str());
         ASSERT_NE(status, -1);

@@ -14,10 +14,13 @@ and the quit dialog's sweep, as the game stamped it, comes out of the
 page's audio graph (its worklet in an OfflineAudioContext) exactly as the
 native renderer (build/platform/pc98/tests/zomo-beeper-samples) renders it;
 on an emulated phone the buttons show under the screen and course 1
-is won by taps and swipes; then the page's answers to faults and to the
+is won by taps and swipes; on a desktop page course 1 is won by mouse drags; then the page's answers to faults and to the
 keyboards people have (page_checks.py: failed loads, a broken beeper, ESC,
 CTRL or SHIFT as the first key, a throwing voice, leaving and full screen,
-US, JIS and AZERTY keys, a 400 px window); nothing was logged as an error.  Each step has a
+US, JIS and AZERTY keys, the address as the command line, the guide, a 400 px window); the page as an app (offline_checks.py:
+served compressed from a subfolder, its service worker's cache, a new version's
+cache in place of the old, play with no server and no network); nothing was
+logged as an error.  Each step has a
 time limit, so the test always ends.  ZOMO_WEB_SHOTS=folder keeps pictures
 of the phone's page there.
 """
@@ -81,10 +84,19 @@ class Quiet(http.server.SimpleHTTPRequestHandler):
         self.wfile.write(body)
 
 
+class Server(http.server.ThreadingHTTPServer):
+    """Quiet too about a transfer the browser cut short (a tab closed while
+    the page's service worker fetched its files)."""
+
+    def handle_error(self, request, client_address):
+        if not isinstance(sys.exc_info()[1], ConnectionError):
+            super().handle_error(request, client_address)
+
+
 def serve(directory):
     handler = functools.partial(Quiet, directory=directory)
     Quiet.extensions_map = dict(Quiet.extensions_map, **{'.wasm': 'application/wasm'})
-    server = http.server.ThreadingHTTPServer(('127.0.0.1', 0), handler)
+    server = Server(('127.0.0.1', 0), handler)
     threading.Thread(target=server.serve_forever, daemon=True).start()
     return server
 
@@ -115,6 +127,7 @@ class Browser:
         self.next_id = 0
         self.session = None
         self.target = None
+        self.hidden_tabs = 0  # times a touch found its tab hidden
         self.events = []
         self.lock = threading.Lock()
         self.replies = {}
@@ -141,19 +154,30 @@ class Browser:
                     self.cond.notify_all()
 
     def send(self, method, params=None, session=True):
+        return self.reply(self.post(method, params, session), method)
+
+    def post(self, method, params=None, session=True):
+        """Sends a command; its number, for reply()."""
         self.next_id += 1
         number = self.next_id
         m = {'id': number, 'method': method, 'params': params or {}}
         if session and self.session:
             m['sessionId'] = self.session
         self.out.write(json.dumps(m).encode() + b'\0')
-        deadline = time.monotonic() + LIMIT
+        return number
+
+    def reply(self, number, method, limit=LIMIT, timeout=True):
+        """The answer to command `number`; None after `limit` seconds
+        without one if not `timeout`."""
+        deadline = time.monotonic() + limit
         with self.cond:
             while number not in self.replies:
                 if 'closed' in self.replies:
                     raise AssertionError('chromium closed its pipe')
                 left = deadline - time.monotonic()
                 if left <= 0:
+                    if not timeout:
+                        return None
                     raise AssertionError('no reply to ' + method)
                 self.cond.wait(left)
             reply = self.replies.pop(number)
@@ -259,7 +283,16 @@ def open_tab(browser, before=()):
     """A new tab, attached, in place of the last one.  before: DevTools calls
     made first (emulation)."""
     if browser.target:
+        # Gone before the next one opens (a page in play asks first, which
+        # delays its closing), so that the closing never brings another tab
+        # to the front over the new one.
         browser.send('Target.closeTarget', {'targetId': browser.target}, session=False)
+        deadline = time.monotonic() + LIMIT
+        while any(t['targetId'] == browser.target
+                  for t in browser.send('Target.getTargets', session=False)['targetInfos']):
+            if time.monotonic() > deadline:
+                raise AssertionError('the last tab did not close')
+            time.sleep(0.02)
     target = browser.send('Target.createTarget', {'url': 'about:blank'}, session=False)['targetId']
     browser.target = target
     browser.session = browser.send('Target.attachToTarget', {'targetId': target, 'flatten': True},
@@ -268,6 +301,9 @@ def open_tab(browser, before=()):
         browser.send(domain + '.enable')
     for method, params in before:
         browser.send(method, params)
+    # The tab in front, so that it draws: a hidden one takes no touch.
+    browser.send('Page.bringToFront')
+    browser.wait_for('document.visibilityState === "visible"', 'the new tab to be shown')
     return target
 
 
@@ -519,8 +555,18 @@ PHONE = (('Emulation.setDeviceMetricsOverride', {'width': 390, 'height': 844, 'd
 
 
 def touch(browser, kind, x=None, y=None):
+    """A touch event through the browser's input.  Chromium answers one only
+    after the page has drawn a frame with it, which a hidden tab never does:
+    a tab found hidden while the answer is late is brought to the front, and
+    the event, held until then, goes on."""
     points = [] if kind == 'touchEnd' else [{'x': x, 'y': y}]
-    browser.send('Input.dispatchTouchEvent', {'type': kind, 'touchPoints': points})
+    number = browser.post('Input.dispatchTouchEvent', {'type': kind, 'touchPoints': points})
+    if browser.reply(number, 'Input.dispatchTouchEvent', 2, timeout=False) is not None:
+        return
+    if browser.evaluate('document.visibilityState') != 'visible':
+        browser.hidden_tabs += 1
+        browser.send('Page.bringToFront')
+    browser.reply(number, 'Input.dispatchTouchEvent')
 
 
 def tap_at(browser, x, y):
@@ -646,6 +692,50 @@ def touch_course_won(browser, page, solution, shots, failures):
     browser.wait_for('!document.getElementById("ended").hidden', 'the end of the game')
 
 
+def mouse(browser, kind, x, y, held):
+    browser.send('Input.dispatchMouseEvent', {'type': kind, 'x': x, 'y': y, 'button': 'left',
+                                              'buttons': 1 if held else 0, 'clickCount': 1})
+
+
+def mouse_drag(browser, cell, direction):
+    x, y, scale = cell_middle(browser, cell)
+    dx, dy = STEPS[direction]
+    mouse(browser, 'mousePressed', x, y, True)
+    for step in (12, 24, 40):
+        mouse(browser, 'mouseMoved', x + dx * step * scale, y + dy * step * scale, True)
+    mouse(browser, 'mouseReleased', x + dx * 40 * scale, y + dy * 40 * scale, False)
+
+
+def mouse_course_won(browser, page, solution, failures):
+    """On a desktop page: course 1 started by its address, a click on each
+    cell picks the piece there, and the course is won by mouse drags alone
+    (the solver's moves, each a drag from the piece's cell, which picks it
+    first where it is not the picked one)."""
+    open_page(browser, page + '?1')
+    browser.wait_for(IDLE + ' && Module.zomoSaid.includes("ﾌﾟﾚｲ")', 'course 1 started by its address')
+    for cell, anchor in enumerate(COURSE_1_ANCHORS, 1):
+        x, y, _ = cell_middle(browser, cell)
+        mouse(browser, 'mousePressed', x, y, True)
+        mouse(browser, 'mouseReleased', x, y, False)
+        browser.wait_for('Module._zomo_picked_anchor() === %d && %s' % (anchor, IDLE),
+                         'the click on cell %d to pick the piece at %d' % (cell, anchor))
+    if browser.evaluate('document.activeElement && document.activeElement.id') != 'screen':
+        failures.append('a click on the screen did not give it the keyboard')
+    for arrows, word in enumerate(solution, 1):
+        anchor, direction = int(word[:-1]), word[-1]
+        mouse_drag(browser, anchor, direction)
+        counted = '移動回数' + ''.join(chr(ord('０') + int(d)) for d in str(arrows))
+        browser.wait_for('UTF8ToString(Module._zomo_row_text(3)).includes(%s) && %s' % (json.dumps(counted), IDLE),
+                         'the drag of move %d' % arrows)
+    row = row_text(browser, 25)
+    if '再挑戦' not in row or '４６' not in row:
+        failures.append('after the drags the last row reads %r, not the win in 46 moves' % row)
+    if browser.evaluate('document.getElementById("touchKeys").offsetHeight') != 0:
+        failures.append('the mouse brought the touch buttons')
+    press(browser, 'Space', ' ', 32)
+    browser.wait_for('!document.getElementById("ended").hidden', 'the end of the game')
+
+
 def shot(browser, path):
     data = browser.send('Page.captureScreenshot', {'format': 'png'})['data']
     with open(path, 'wb') as f:
@@ -664,6 +754,7 @@ def main():
     server = serve(ROOT)
     base = 'http://127.0.0.1:%d/' % server.server_address[1]
     page = base + os.path.relpath(WEB, ROOT) + '/index.html'
+    import offline_checks as oc
     import page_checks as pc
     # Desktop browsers' usual autoplay policy: sound only from a user
     # activation on.
@@ -674,17 +765,23 @@ def main():
                           ('keyboard', lambda: keyboard_course_won(browser, base, page, keys, moves, failures)),
                           ('held keys', lambda: held_ctrl_and_time(browser, page, failures)),
                           ('touch', lambda: touch_course_won(browser, page, slides, shots, failures)),
+                          ('mouse', lambda: mouse_course_won(browser, page, slides, failures)),
                           ('failed loads', lambda: pc.failed_loads(browser, base, WEB, shots, failures)),
                           ('broken beeper', lambda: pc.broken_beepers(browser, base, WEB, failures)),
                           ('first keys', lambda: pc.first_keys(browser, page, failures)),
                           ('broken voice', lambda: pc.broken_voices(browser, page, failures)),
                           ('leaving', lambda: pc.leaving_and_full_screen(browser, page, failures)),
                           ('keyboards', lambda: pc.keyboards(browser, page, failures)),
-                          ('narrow window', lambda: pc.narrow_window(browser, page, shots, failures))):
+                          ('addresses', lambda: pc.addresses(browser, page, failures)),
+                          ('guide', lambda: pc.guide(browser, page, WEB, failures)),
+                          ('narrow window', lambda: pc.narrow_window(browser, page, shots, failures)),
+                          ('offline', lambda: oc.offline(browser, failures))):
             before = len(failures)
             run()
             failures[before:] = [name + ': ' + f for f in failures[before:]]
         failures += ['logged: ' + e for e in browser.errors()]
+        if browser.hidden_tabs:
+            print('note: a touch found its tab hidden %d times; brought to the front' % browser.hidden_tabs)
     finally:
         browser.close()
         server.shutdown()
@@ -693,8 +790,10 @@ def main():
     if failures:
         return 1
     print('ok: the beeper\'s sweep as the native renderer\'s, start-up picture, course 1 won in %d moves '
-          'by keys and by touch, a held CTRL, SHIFT+SPACE, failed loads, broken beepers and voices, first keys, '
-          'leaving and full screen, three keyboards, a narrow window, no errors' % moves)
+          'by keys, by touch and by mouse drags, a held CTRL, SHIFT+SPACE, failed loads, broken beepers and voices, first keys, '
+          'leaving and full screen, three keyboards, the address as command line, the guide, a narrow window, '
+          'offline play, '
+          'no errors' % moves)
     return 0
 
 

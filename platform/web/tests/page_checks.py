@@ -16,8 +16,16 @@ headless Chromium (run by browser_test.py, whose helpers these use).
                    Ctrl+W reaches the game as a CTRL key
   keyboards        a US and a JIS keyboard: cell 16 by `=`, every notebook
                    cell by the key at its place with and without SHIFT, the
-                   kana lock and its lamp; an AZERTY keyboard's keycaps
-                   without SHIFT and its places with SHIFT
+                   kana lock and its lamp; an AZERTY keyboard's `=` and
+                   its notebook places with and without SHIFT
+  addresses        the page's address as its command line, by the page's own
+                   links: ?3 and ?3+/F6 start course 3 at once (the second
+                   in the F6 layout), ?/F5 and ?/F6+4 choose a course first
+                   and then play in their layouts
+  guide            the guide under the screen as the guide module wrote it,
+                   in English or Japanese by the browser's language, each
+                   part marked with its lang, the map of the layout in force
+                   marked (and moved by N), the switch to the other language
   narrow window    the whole screen inside a 400 px wide desktop window
 """
 import json
@@ -291,12 +299,17 @@ NOTEBOOK = (
 )
 # `=` on each keyboard: the key, what it types, SHIFT held.
 EQUALS = {'US': ('Equal', '=', False), 'JIS': ('Minus', '=', True)}
-# An AZERTY keyboard: in the desktop layout its keycaps without SHIFT (`,`
-# left of `;`, `è` on the key of 7), after N its places with SHIFT.
+# An AZERTY keyboard: in the desktop layout `=` and the key at the JIS `,`
+# key's place (its keycap `;`) pick cells 16 and 18, `è` on the key of 7
+# cell 5; after N the keys at the notebook places (7, M at ;'s, `,` at M's,
+# `!` at /'s) their cells with and without SHIFT.
 AZERTY = (
-    ('desktop', 18, 'KeyM', ',', False), ('desktop', 5, 'Digit7', 'è', False),
-    ('notebook', 5, 'Digit7', '7', True), ('notebook', 16, 'Semicolon', 'M', True),
-    ('notebook', 17, 'KeyM', '?', True), ('notebook', 20, 'Slash', '§', True),
+    ('desktop', 16, 'Equal', '=', False), ('desktop', 18, 'Comma', ';', False),
+    ('desktop', 5, 'Digit7', 'è', False),
+    ('notebook', 5, 'Digit7', 'è', False), ('notebook', 5, 'Digit7', '7', True),
+    ('notebook', 16, 'Semicolon', 'm', False), ('notebook', 16, 'Semicolon', 'M', True),
+    ('notebook', 17, 'KeyM', ',', False), ('notebook', 17, 'KeyM', '?', True),
+    ('notebook', 20, 'Slash', '!', False), ('notebook', 20, 'Slash', '§', True),
 )
 
 
@@ -359,6 +372,99 @@ def keyboards(browser, page, failures):
             strike(browser, 'KeyN', 'n')
             layout = where
         picks(browser, cell, code, key, shift, 'AZERTY', failures)
+
+
+# The page's own links: what each starts, and the layout note the last row
+# shows once play starts ('' for the desktop layout's, which has none).
+ADDRESSES = (
+    ('?3', 3, ''), ('?3+/F6', 3, 'ノートパソコン用２  左上角＝Ｆ６'),
+    ('?/F5', None, 'ノートパソコン用１  左上角＝Ｆ５'), ('?', None, ''),
+)
+
+
+def addresses(browser, page, failures):
+    """Each of the page's command-line links, followed: a course started at
+    once, or course selection and then play in the layout it names."""
+    for query, course, note in ADDRESSES + (('?/F6+4', None, 'ノートパソコン用２  左上角＝Ｆ６'),):
+        bt.open_page(browser, page)
+        href = browser.evaluate('[...document.querySelectorAll("#address a")].filter(a => a.getAttribute("href") '
+                                '=== %s).map(a => a.href)[0] || null' % json.dumps(query))
+        if query != '?/F6+4' and href is None:
+            failures.append('the page has no link %s' % query)
+            continue
+        # The switch before the course: the course's 4 is passed over.
+        bt.open_page(browser, href or page + query)
+        top = bt.row_text(browser, 3)
+        if course:
+            browser.wait_for('Module.zomoSaid.includes("ﾌﾟﾚｲ")', 'play at once by ' + query)
+            if 'チャレンジ%s' % chr(ord('０') + course) not in top or '移動回数０' not in top:
+                failures.append('%s: row 3 reads %r, not course %d in play' % (query, top, course))
+        else:
+            last = bt.row_text(browser, 25)
+            if 'チャレンジ１' not in top or 'チャレンジコースを選ぶ' not in last:
+                failures.append('%s: rows 3 and 25 read %r, %r, not course selection' % (query, top, last))
+            bt.press(browser, *bt.key_of('RETURN'))
+            browser.wait_for(bt.IDLE + ' && Module.zomoSaid.includes("ﾌﾟﾚｲ")', 'play after ' + query)
+        last = bt.row_text(browser, 25)
+        if 'ＰＬＡＹ' not in last or (note and note not in last) or (not note and 'ノートパソコン' in last):
+            failures.append('%s: the last row reads %r in play, not the note %r' % (query, last, note))
+
+
+GUIDE = '''(() => {
+    const box = document.getElementById('guide');
+    const button = document.getElementById('guideLanguage');
+    return {shown: Module.zomoGuideShown(), lang: box.lang, hidden: box.hidden,
+            title: (box.querySelector('h2') || {}).textContent,
+            parts: [...box.querySelectorAll('section')].map(p => [p.dataset.name, p.lang]),
+            maps: [...box.querySelectorAll('figure.map')].map(f => [...f.querySelectorAll('td')].map(t => t.textContent)),
+            inUse: [...box.querySelectorAll('figure.map.inUse')].map(f => Number(f.dataset.layout)),
+            button: button ? [button.textContent, button.lang] : null};
+})()'''
+
+
+def guide_faults(got, want, language):
+    """What differs between the guide on the page and the guide module's."""
+    faults = []
+    if got['shown'] != language or got['lang'] != language or got['hidden']:
+        faults.append('the guide shows %r (lang %r, hidden %r), not %s' % (got['shown'], got['lang'], got['hidden'],
+                                                                            language))
+    if got['title'] != want['title']:
+        faults.append('the guide\'s title is %r, not %r' % (got['title'], want['title']))
+    parts = [[s['name'], language] for s in want['sections'] if s['onScreen']]
+    if got['parts'] != parts:
+        faults.append('the guide\'s parts are %r, not %r' % (got['parts'], parts))
+    if got['maps'] != [m['keys'] for m in want['maps']]:
+        faults.append('the guide\'s maps are %r, not the guide module\'s' % got['maps'])
+    if got['button'] != [want['otherLanguage'], 'ja' if language == 'en' else 'en']:
+        faults.append('the language switch reads %r' % got['button'])
+    return faults
+
+
+def guide(browser, page, web, failures):
+    """The guide under the screen, by the browser's language, as the guide
+    module wrote it; the map in use marked and moved by N; the switch, kept."""
+    want = {language: json.load(open(os.path.join(web, 'guide', language + '.json'), encoding='utf-8'))
+            for language in ('en', 'ja')}
+    for language in ('ja', 'en'):
+        bt.open_page(browser, page + '?1', language_override(browser, language))
+        browser.wait_for('Module.zomoGuideShown() !== null', 'the guide')
+        failures.extend(language + ': ' + f for f in guide_faults(browser.evaluate(GUIDE), want[language], language))
+    # Course 1 in play in the desktop layout; N moves the mark to the next.
+    browser.wait_for(bt.IDLE + ' && Module.zomoSaid.includes("ﾌﾟﾚｲ")', 'course 1')
+    browser.evaluate('Module.zomoMarkLayout()')
+    if browser.evaluate(GUIDE)['inUse'] != [0]:
+        failures.append('in the desktop layout the guide marks %r' % browser.evaluate(GUIDE)['inUse'])
+    strike(browser, 'KeyN', 'n')
+    browser.wait_for('(() => { const f = document.querySelectorAll("#guide figure.map.inUse");'
+                     ' return f.length === 1 && f[0].dataset.layout === "1"; })()', 'the F5 map marked after N')
+    # The switch: Japanese, and so on the next visit.
+    browser.evaluate('document.getElementById("guideLanguage").click()')
+    failures.extend('switched: ' + f for f in guide_faults(browser.evaluate(GUIDE), want['ja'], 'ja'))
+    bt.open_page(browser, page, language_override(browser, 'en'))
+    browser.wait_for('Module.zomoGuideShown() !== null', 'the guide')
+    if browser.evaluate('Module.zomoGuideShown()') != 'ja':
+        failures.append('the switch to Japanese was not kept')
+    browser.evaluate('localStorage.removeItem("zomoGuideLanguage")')
 
 
 def narrow_window(browser, page, shots, failures):

@@ -226,6 +226,10 @@ Watch watchGame(const std::string& displayName) {
     Watch d {display, eventBase, XDamageCreate(display, window, XDamageReportNonEmpty)};
     XSetInputFocus(display, window, RevertToParent, CurrentTime);
     XSync(display, False);
+    // The guide that stands over the picture when the window opens goes by
+    // a key, ESC, which it keeps from the game.
+    constexpr unsigned Esc = 9;
+    press(display, Esc);
     // The course is on screen once the clock has ticked twice.
     if (nextDamage(d, 30) < 0 || nextDamage(d, 5) < 0 || nextDamage(d, 5) < 0) fail("the game draws nothing");
     return d;

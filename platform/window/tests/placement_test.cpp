@@ -139,6 +139,46 @@ TEST(Scaling, FilledDotsAreSharpAndOfTwoNeighbouringSizes) {
     }
 }
 
+// The dot under each pixel of the window is the dot the pixel shows (at a
+// whole scale and filling the window exactly; with the 4:3 dots, whose rows
+// are brought to height, a row next to it at most), and outside the picture
+// a dot off the screen.
+TEST(PointerDots, EachPixelGivesTheDotItShows) {
+    std::vector<std::uint8_t> dots = testPicture();
+    struct Window {
+        int width, height;
+        bool monitorAspect, fill;
+    };
+    for (Window w : {Window {640, 400, false, false}, Window {1400, 900, false, false}, Window {1920, 1200, false, false},
+                     Window {1366, 768, false, true}, Window {1366, 768, true, true}, Window {640, 480, true, false},
+                     Window {1280, 960, true, false}, Window {3200, 2400, true, false}}) {
+        SCOPED_TRACE(std::to_string(w.width) + "x" + std::to_string(w.height) + (w.monitorAspect ? " 4:3" : "") +
+                     (w.fill ? " fill" : ""));
+        Scaled s = scaleWhole(dots, w.width, w.height, w.monitorAspect, w.fill);
+        const bool rowsExact = !s.p.smoothed;
+        int wrong = 0;
+        for (int y = 0; y < s.p.height; y += 3) {
+            for (int x = 0; x < s.p.width; x += 5) {
+                window::Dot d = window::dotAt(s.p, s.p.x + x, s.p.y + y);
+                ASSERT_TRUE(d.x >= 0 && d.x < raster::Width && d.y >= 0 && d.y < raster::Height) << x << "," << y;
+                bool shows = false;
+                for (int row = std::max(0, d.y - 1); row <= std::min(raster::Height - 1, d.y + 1); ++row) {
+                    if (rowsExact && row != d.y) continue;
+                    shows = shows || same(s.at(x, y), &dots[row * raster::Stride + d.x * 4]);
+                }
+                // A row blended from two shows neither exactly.
+                bool blended = !rowsExact && !shows;
+                if (!shows && !blended) ++wrong;
+                if (rowsExact && !shows) ++wrong;
+            }
+        }
+        EXPECT_EQ(wrong, 0);
+        EXPECT_EQ(window::dotAt(s.p, s.p.x - 1, s.p.y).x, -1);
+        EXPECT_EQ(window::dotAt(s.p, s.p.x, s.p.y - 1).y, -1);
+        EXPECT_EQ(window::dotAt(s.p, s.p.x + s.p.width, s.p.y + s.p.height), (window::Dot {raster::Width, raster::Height}));
+    }
+}
+
 TEST(Scaling, MonitorAspectAtScaleFiveRepeatsEachRowSixTimes) {
     std::vector<std::uint8_t> dots = testPicture();
     Scaled s = scaleWhole(dots, 3200, 2400, true);

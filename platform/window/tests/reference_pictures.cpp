@@ -17,6 +17,10 @@
 //       and comma in the desktop layout; each after cell 20, so that an
 //       empty cell shows its outline (picked first, cell 18 would not: it
 //       is the selection a game starts with)
+//   zomo-window-pictures OUT.png guide en|ja LAYOUT PAGE
+//       the window's guide, in English or Japanese, the map of LAYOUT (0, 1,
+//       2) marked as in force: its page PAGE (1, 2, ...)
+#include <cstdlib>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -24,6 +28,7 @@
 #include "platform/headless/headless.h"
 #include "platform/raster/rasteriser.h"
 #include "platform/raster/tests/png.h"
+#include "platform/window/guide_pages.h"
 #include "solver/solver.h"
 #include "tests/game/support.h"
 
@@ -66,13 +71,34 @@ bool picked(const std::string& dir) {
     return write({"1"}, equals, dir + "/desktop-16.png") && write({"1"}, comma, dir + "/desktop-18.png");
 }
 
+// A page of the guide as the window draws it.
+bool guidePicture(const std::string& out, const std::string& language, int layout, int page) {
+    std::vector<window::GuidePage> pages =
+        window::guidePages(language == "ja" ? guide::Language::Japanese : guide::Language::English, layout);
+    if (page < 1 || page > static_cast<int>(pages.size())) {
+        std::cerr << "zomo-window-pictures: the guide has pages 1 to " << pages.size() << "\n";
+        return false;
+    }
+    raster::Rasteriser picture;
+    picture.update(pages[static_cast<std::size_t>(page - 1)].cells);
+    if (!rastertest::writePng(picture, out.c_str())) {
+        std::cerr << "zomo-window-pictures: cannot write " << out << "\n";
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 6 && std::string(argv[2]) == "guide") {
+        return guidePicture(argv[1], argv[3], std::atoi(argv[4]), std::atoi(argv[5])) ? 0 : 1;
+    }
     std::string mode = argc == 3 ? argv[2] : "";
     bool course = mode.size() == 1 && mode[0] >= '1' && mode[0] <= '5';
     if (!course && mode != "typed" && mode != "start" && mode != "picked") {
-        std::cerr << "usage: zomo-window-pictures OUT.png COURSE (1-5) | OUT.png typed | OUT.png start | DIR picked\n";
+        std::cerr << "usage: zomo-window-pictures OUT.png COURSE (1-5) | OUT.png typed | OUT.png start | DIR picked | "
+                     "OUT.png guide en|ja LAYOUT PAGE\n";
         return 2;
     }
     if (mode == "picked") return picked(argv[1]) ? 0 : 1;

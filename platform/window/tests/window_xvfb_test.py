@@ -29,6 +29,15 @@ game left.
       key cell 18 in the desktop layout; every cell of the F5 notebook
       layout by its key, the main keys with and without SHIFT and under the
       kana lock, which the window's title shows
+  window_xvfb_test.py guide ZOMO_WINDOW PICTURES WORK_DIR [ja]
+      the guide over the picture when the window opens and by Ctrl+Shift+K
+      over a course in play, its pages, its language and the map of the
+      layout in force, gone by a key and by a click that the game never
+      sees, the game's picture exactly as before; with ja, in Japanese by
+      the locale
+  window_xvfb_test.py mouse ZOMO_WINDOW PICTURES WORK_DIR ZOMO_SOLVE
+      course 1 won with mouse drags alone (xdotool), each a cell's way from
+      the piece the solver slides
   window_xvfb_test.py nodisplay ZOMO_WINDOW WORK_DIR
       no display to open a window on (DISPLAY unset, empty, naming no
       server, garbage; WAYLAND_DISPLAY naming none): one line, exit 2, at
@@ -61,6 +70,7 @@ KEYCODES = {
 }
 MAIN_1, MAIN_RETURN, SPACE, LEFT_SHIFT, LEFT_CTRL, MAIN_F, PAD_0 = 10, 36, 65, 50, 37, 41, 90
 MAIN_N, MAIN_MINUS, MAIN_EQUALS, PAD_COMMA, F12, PAUSE = 57, 20, 21, 129, 96, 127
+ESC, MAIN_K, MAIN_L, LEFT, RIGHT, DOWN = 9, 45, 46, 113, 114, 116
 # The F5 notebook layout's cells 1 to 20 by their places: F5-F8, 7 8 9 0,
 # U I O P, J K L ;, M , . /.
 NOTEBOOK = [71, 72, 73, 74, 16, 17, 18, 19, 30, 31, 32, 33, 44, 45, 46, 47, 58, 59, 60, 61]
@@ -266,6 +276,50 @@ def press(display, keycode, shifted=False):
     x11.XSync(display, 0)
 
 
+def press_guide_key(display):
+    """Ctrl+Shift+K, each key down and up as a person strikes them."""
+    for keycode in (LEFT_CTRL, LEFT_SHIFT, MAIN_K):
+        xtst.XTestFakeKeyEvent(display, keycode, 1, 0)
+        x11.XSync(display, 0)
+    for keycode in (MAIN_K, LEFT_SHIFT, LEFT_CTRL):
+        xtst.XTestFakeKeyEvent(display, keycode, 0, 0)
+        x11.XSync(display, 0)
+
+
+def screen_point(display, window, dot):
+    """The screen's pixel at the middle of a dot (x, y) of the picture, as
+    the window places it."""
+    x, y, width, height = geometry_of(display, window)
+    px, py, pw, ph = placement_of(width, height)
+    scale = pw // 640
+    return x + px + dot[0] * scale + scale // 2, y + py + dot[1] * scale + scale // 2
+
+
+def pointer(env, *words):
+    done = run(["xdotool"] + [str(w) for w in words], env)
+    if done.returncode != 0:
+        fail("xdotool %s: %s" % (" ".join(str(w) for w in words), done.stderr.decode(errors="replace")))
+
+
+def click_at(env, display, window, dot):
+    pointer(env, "mousemove", *screen_point(display, window, dot), "click", 1)
+
+
+def drag(env, display, window, start, end):
+    """The left button pressed at one dot, the pointer moved to another
+    and the button let go there."""
+    pointer(env, "mousemove", *screen_point(display, window, start), "mousedown", 1,
+            "mousemove", *screen_point(display, window, end), "mouseup", 1)
+
+
+def cell_middle(cell):
+    """The dot in the middle of a cell (1 to 20) of the box: cell 1's top
+    left is column 25 of row 4, a cell 8 columns by 4 rows, a column 8
+    dots wide and a row 16 dots tall."""
+    row, column = (cell - 1) // 4, (cell - 1) % 4
+    return 192 + 64 * column + 32, 48 + 64 * row + 32
+
+
 # ---- Pictures ------------------------------------------------------------
 
 def dots_of(png):
@@ -352,6 +406,39 @@ def differences(shot, want, fill=False, mask=()):
             line = line[:px * 3] + line[(px + pw) * 3:]
         lit += len(line) - line.count(0)
     return wrong, lit
+
+
+def shot_png(env, display, window, name):
+    """What the window shows now, as a 640 x 400 picture in a file of the
+    work folder (each dot read at its block's top left)."""
+    shot = shot_of(env, display, window)
+    if shot is None:
+        fail("cannot take a picture of the window")
+    width, height, pixels = shot
+    px, py, pw, ph = placement_of(width, height)
+    scale = pw // 640
+    dots = bytearray()
+    for y in range(400):
+        row = ((py + y * scale) * width + px) * 3
+        for x in range(640):
+            at = row + 3 * x * scale
+            dots += pixels[at:at + 3]
+    out = os.path.join(WORK, name)
+    subprocess.run(["convert", "-size", "640x400", "-depth", "8", "rgb:-", out], input=bytes(dots), check=True)
+    return out
+
+
+def await_change(env, display, window, png, seconds, what):
+    """Waits until the window no longer shows the picture (the time played
+    left out); fails naming what should have changed it."""
+    want = dots_of(png)
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        shot = shot_of(env, display, window)
+        if shot is not None and differences(shot, want, mask=TIME_MASK)[0] != 0:
+            return
+        time.sleep(0.05)
+    fail("the window still shows the picture before %s (%s)" % (what, png))
 
 
 def await_picture(env, display, window, png, seconds, what, fill=False, mask=TIME_MASK):
@@ -442,9 +529,12 @@ def ends_whole(game):
         pass
 
 
-def play(body, env_extra=None, arguments=(), screen="1400x900x24", layout=None):
+def play(body, env_extra=None, arguments=(), screen="1400x900x24", layout=None, guide="key"):
     """The game started on a screen of its own, body(env, display, window)
-    run on it, the window closed."""
+    run on it, the window closed.  The guide that stands over the picture
+    when the window opens is taken away first by a key (guide "key", ESC,
+    which the guide keeps from the game) or a click ("click"), or left
+    (None)."""
     xvfb, number = start_xvfb(screen)
     game = None
     try:
@@ -454,7 +544,7 @@ def play(body, env_extra=None, arguments=(), screen="1400x900x24", layout=None):
         env = dict(os.environ, DISPLAY=":" + number, ZOMO_SPEECH="off", SDL_AUDIODRIVER="dummy")
         env.update(env_extra or {})
         for name in ("DBUS_SESSION_BUS_ADDRESS", "WAYLAND_DISPLAY", "ZOMO_WINDOW_SCALE", "ZOMO_WINDOW_ASPECT",
-                     "SDL_VIDEODRIVER"):
+                     "SDL_VIDEODRIVER", "LANGUAGE", "LC_ALL", "LC_MESSAGES"):
             if name not in (env_extra or {}):
                 env.pop(name, None)
         wait_for_server(env, time.monotonic() + 30)
@@ -475,6 +565,10 @@ def play(body, env_extra=None, arguments=(), screen="1400x900x24", layout=None):
         if numlock_on(display):
             fail("NumLock is on; the pad is to be played with it off")
         time.sleep(0.3)
+        if guide == "key":
+            press(display, ESC)
+        elif guide == "click":
+            click_at(env, display, window, (320, 200))
         body(env, display, window)
         close_window(display, window)
         x11.XCloseDisplay(display)
@@ -739,6 +833,131 @@ def keys():
     play(body, arguments=["1"], layout=layout)
 
 
+def guide_pages(language, layout):
+    """The reference pictures of the guide's pages, the map of a layout
+    marked as in force."""
+    pages = []
+    while True:
+        out = os.path.join(WORK, "guide-%s-%d-%d.png" % (language, layout, len(pages) + 1))
+        made = subprocess.run([PICTURES, out, "guide", language, str(layout), str(len(pages) + 1)],
+                              capture_output=True, text=True, timeout=60)
+        if made.returncode != 0:
+            break
+        pages.append(out)
+    if len(pages) < 2:
+        fail("no reference pictures of the guide's pages")
+    return pages
+
+
+def guide():
+    """In English: the guide when the window opens, until a key, which the
+    game never sees; over a course in play by Ctrl+Shift+K, its map marking
+    the layout in force, its pages turned and its language switched, gone
+    by a key and by a click that the game never sees, the picture exactly
+    as before.  With "ja": in Japanese where the locale is, the map of the
+    layout of the command line."""
+    if EXTRA == ["ja"]:
+        pages = guide_pages("ja", 2)
+
+        def opening(env, display, window):
+            await_picture(env, display, window, pages[0], 20, "the guide's first page in Japanese", mask=())
+            for page in pages[1:]:
+                press(display, RIGHT)
+                await_picture(env, display, window, page, 20, "the guide's page " + page, mask=())
+            press(display, ESC)
+            await_picture(env, display, window, reference("start", "start.png"), 20, "the start-up screen")
+
+        # /F6 before a course number: course selection, the F6 layout (the
+        # start-up picture does not show the layout).
+        play(opening, {"LANG": "ja_JP.UTF-8"}, arguments=["/F6"], guide=None)
+        return
+    start = reference("start", "start.png")
+    desktop, notebook = guide_pages("en", 0), guide_pages("en", 1)
+    japanese = guide_pages("ja", 1)
+    # The F5 layout's first slide of course 1: K picks the piece on cell 14,
+    # the down arrow slides it.
+    first_key, first_arrow = MAIN_K, DOWN
+
+    def body(env, display, window):
+        await_picture(env, display, window, desktop[0], 20, "the guide when the window opens", mask=())
+        press(display, first_arrow)  # any key: the guide goes, the game sees nothing
+        await_picture(env, display, window, start, 20, "the start-up screen, the guide gone", mask=())
+        press(display, MAIN_RETURN)  # course 1
+        time.sleep(0.3)
+        press(display, MAIN_N)  # notebook F5
+        time.sleep(0.3)
+        press(display, first_key)
+        await_change(env, display, window, start, 20, "the course began")
+        time.sleep(1.0)  # the piece's name said and gone
+        before = shot_png(env, display, window, "before-guide.png")
+        for hide in ("key", "click"):
+            press_guide_key(display)
+            # At its first page, in the language it was last shown in.
+            first = notebook[0] if hide == "key" else japanese[0]
+            await_picture(env, display, window, first, 20, "the guide over the game, the F5 map in use", mask=())
+            if hide == "key":
+                for page in notebook[1:]:
+                    press(display, RIGHT)
+                    await_picture(env, display, window, page, 20, "the guide's page " + page, mask=())
+                press(display, RIGHT)  # past the last page: it stays
+                press(display, MAIN_L)
+                last = japanese[min(len(notebook), len(japanese)) - 1]
+                await_picture(env, display, window, last, 20, "the guide in Japanese at the same page", mask=())
+                press(display, LEFT)
+                await_picture(env, display, window, japanese[japanese.index(last) - 1], 20,
+                              "the guide's page before in Japanese", mask=())
+                press(display, first_arrow)  # would slide the picked piece
+            else:
+                click_at(env, display, window, cell_middle(1))  # would pick another piece
+            await_picture(env, display, window, before, 20, "the game as it was, the guide gone by a " + hide)
+            time.sleep(0.5)  # time for a slide the game was wrongly given
+            await_picture(env, display, window, before, 1, "the game as it was after the guide, a moment later")
+        press(display, first_arrow)
+        await_change(env, display, window, before, 20, "the first slide, the guide gone")
+
+    play(body, {"LANG": "C.UTF-8"}, guide=None)
+
+
+def mouse():
+    """Course 1 won with drags of the mouse alone: from each piece the
+    solver slides, one cell its way (which picks it first where it is not
+    the picked one); each drag's slide seen before the next.  The guide at
+    the opening goes by a click."""
+    (zomo_solve,) = EXTRA
+    want = reference("1", "won-1.png")
+    words = subprocess.run([zomo_solve, "1", "--keys", "desktop"], capture_output=True, text=True,
+                           timeout=60).stdout.split()
+    cells = {"HOME": 1, "HELP": 2, "-": 3, "/": 4, "7": 5, "8": 6, "9": 7, "*": 8, "4": 9, "5": 10, "6": 11,
+             "+": 12, "1": 13, "2": 14, "3": 15, "=": 16, "0": 17, ",": 18, ".": 19, "RETURN": 20}
+    steps = {"↑": -4, "↓": 4, "←": -1, "→": 1}
+    if words[:2] != ["1", "46"] or any(k not in cells and k not in steps for k in words[2:]):
+        fail("unexpected solver keys: " + " ".join(words))
+    # Each slide as the cell of the piece it starts from and the way it goes.
+    slides, cell = [], None
+    for k in words[2:]:
+        if k in cells:
+            cell = cells[k]
+        else:
+            slides.append((cell, steps[k]))
+            cell += steps[k]
+
+    opening = guide_pages("en", 0)[0]
+
+    def body(env, display, window):
+        await_change(env, display, window, opening, 20, "the click that takes the guide away")
+        for n, (cell, step) in enumerate(slides, 1):
+            before = shot_png(env, display, window, "before-drag.png")
+            start = cell_middle(cell)
+            # One cell's way: 64 dots across, or down.
+            end = (start[0] + 64 * (step if abs(step) == 1 else 0), start[1] + 64 * (step // 4))
+            drag(env, display, window, start, end)
+            if n < len(slides):
+                await_change(env, display, window, before, 20, "drag %d from cell %d" % (n, cell))
+        await_picture(env, display, window, want, 30, "the win screen")
+
+    play(body, {"LANG": "C.UTF-8"}, arguments=["1"], guide="click")
+
+
 def nodisplay():
     """Each way of having no display: one line on stderr and exit code 2,
     at once (well within the time a start-up takes)."""
@@ -790,7 +1009,7 @@ def nodisplay():
 def main():
     os.makedirs(WORK, exist_ok=True)
     modes = {"won": won, "typed": typed, "modifiers": modifiers, "depth": depth, "fullscreen": fullscreen,
-             "fit": fit, "keys": keys, "nodisplay": nodisplay}
+             "fit": fit, "keys": keys, "guide": guide, "mouse": mouse, "nodisplay": nodisplay}
     if MODE not in modes:
         fail("unknown mode " + MODE)
     modes[MODE]()
