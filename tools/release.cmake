@@ -36,7 +36,9 @@ while(at GREATER_EQUAL 0)
   string(REPLACE "&" "&amp;" body "${body}")
   string(REPLACE "<" "&lt;" body "${body}")
   string(REPLACE ">" "&gt;" body "${body}")
-  string(REPLACE ";" "&#59;" body "${body}")
+  # A semicolon stands as a mark of no markup until the lines are joined:
+  # the character reference's own ";" would split CMake's list of lines.
+  string(REPLACE ";" "@semicolon@" body "${body}")
   string(REPLACE "\n" ";" lines "${body};")
   set(xml "")
   set(open "")  # p, li or nothing
@@ -71,6 +73,7 @@ while(at GREATER_EQUAL 0)
       string(APPEND xml " ${text}")
     endif()
   endforeach()
+  string(REPLACE "@semicolon@" "&#59;" xml "${xml}")
   string(APPEND ZOMO_RELEASES
     "    <release version=\"${version}\" date=\"${date}\">\n"
     "      <description>\n${xml}      </description>\n"
