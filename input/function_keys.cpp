@@ -34,6 +34,7 @@ constexpr std::uint8_t escape[] = {0x1B, 0};          // VF5 acts as ESC
 
 }  // namespace
 
+// clang-format off
 const std::uint8_t* const gameKeyDefinitions[FunctionKeyCount] = {
     f1, f2, f3, f4, f5, f6, f7, f8, f9, f10,
     shiftF[0], shiftF[1], shiftF[2], shiftF[3], shiftF[4],
@@ -44,6 +45,7 @@ const std::uint8_t* const gameKeyDefinitions[FunctionKeyCount] = {
     dead, dead, dead, dead, escape,
     dead, dead, dead, dead, dead,
 };
+// clang-format on
 
 void saveFunctionKeys() {
     for (int key = 1; key <= FunctionKeyCount; ++key) {

@@ -18,6 +18,7 @@ struct CodeMapping {
 // The keys of the notebook blocks' rows 2 to 5, as they type plain, with
 // SHIFT and in kana mode, turned into the pad code of their cell; and the
 // remaining top-row digits, which name nothing there.
+// clang-format off
 constexpr CodeMapping notebookCells[] = {
     {'5', 0x1A},
     {'!', 0x1F},
@@ -41,13 +42,16 @@ constexpr CodeMapping notebookCells[] = {
     {'/', 0x0D}, {'?', 0x0D}, {0xA5, 0x0D}, {0xD2, 0x0D},
     {'1', DeadKeyCode}, {'2', DeadKeyCode}, {'3', DeadKeyCode}, {'4', DeadKeyCode}, {'6', DeadKeyCode},
 };
+// clang-format on
 
+// clang-format off
 constexpr CodeMapping directionLetters[] = {
     {'A', KeyRight}, {'a', KeyRight}, {'F', KeyRight}, {'f', KeyRight}, {0xB1, KeyRight}, {0xCA, KeyRight},
     {'D', KeyLeft}, {'d', KeyLeft}, {0xAF, KeyLeft}, {0xBC, KeyLeft},
     {'R', KeyUp}, {'r', KeyUp}, {0xBD, KeyUp},
     {'V', KeyDown}, {'v', KeyDown}, {0xCB, KeyDown},
 };
+// clang-format on
 
 // One lookup: the mapped code, or the code itself when it is not listed.
 template <std::size_t N>

@@ -18,6 +18,7 @@ inline constexpr std::uint8_t KeyDown = 0x0A;
 inline constexpr std::uint8_t DeadKeyCode = 0xCD;  // names nothing
 
 // The codes that name cells 1..20, laid out like the desktop pad.
+// clang-format off
 inline constexpr std::uint8_t PadCode[21] = {
     0,
     0x1A, 0x1F, '-', '/',
@@ -26,6 +27,7 @@ inline constexpr std::uint8_t PadCode[21] = {
     '1', '2', '3', '=',
     '0', ',', '.', 0x0D,
 };
+// clang-format on
 
 // May latch ModifierShift or ModifierCtrl from the key-state byte; never
 // clears the latch.

@@ -74,7 +74,7 @@ constexpr ScreenPlace cellPosition(int cell) {
 // where the daughter leaves.  Its first column, and the row of the edge.
 inline constexpr int ExitCell = 18;
 inline constexpr int ExitCells = 2;
-inline constexpr ScreenPlace ExitPlace {cellPosition(ExitCell).column, BoxRow + BoardRows * CellRows};
+inline constexpr ScreenPlace ExitPlace = {cellPosition(ExitCell).column, BoxRow + (BoardRows * CellRows)};
 
 // The size of a shape in cells.  An empty cell counts as one cell.
 struct ShapeSize {
@@ -171,6 +171,7 @@ static_assert(isPart(PieceDaughterTopRight, PieceDaughterTopLeft, -1) &&
 // title.  In every course the daughter starts on cells 2, 3, 6 and 7 and
 // cells 18 and 19, above the exit, are empty.  The start picture is drawn
 // from the table.
+// clang-format off
 inline constexpr PieceCode courseStartTables[][BoardCells] = {
     {1, 31, 32, 3,
      2, 33, 34, 4,
@@ -198,6 +199,7 @@ inline constexpr PieceCode courseStartTables[][BoardCells] = {
      6, 9, 9, 8,
      9, 10, 10, 9},
 };
+// clang-format on
 inline constexpr int CourseCount = static_cast<int>(std::size(courseStartTables));
 inline constexpr const char* courseTitles[] = {
     "チャレンジ１"_sj, "チャレンジ２"_sj, "チャレンジ３"_sj, "チャレンジ４"_sj, "チャレンジ５"_sj,

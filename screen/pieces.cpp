@@ -118,6 +118,7 @@ struct ShapeLook {
     const char* nameMove;
 };
 
+// clang-format off
 constexpr ShapeLook shapeLooks[5] = {
     {&small, "\033[1B"},  // ShapeEmpty: never drawn
     {&tall, "\033[3B"},
@@ -125,6 +126,7 @@ constexpr ShapeLook shapeLooks[5] = {
     {&small, "\033[1B"},
     {&large, "\033[4C\033[3B"},
 };
+// clang-format on
 
 void drawPiece(const PieceKind& kind) {
     const ShapeLook& look = shapeLooks[kind.shape];

@@ -12,10 +12,12 @@ namespace solver::cli {
 // The name of the key that picks a cell (1..20) in a layout.
 inline std::string cellKeyName(int cell, int layout) {
     // The desktop layout's cells are the 20 keys of the numeric pad.
+    // clang-format off
     static const char* const pad[20] = {
         "HOME", "HELP", "-", "/", "7", "8", "9", "*", "4", "5",
         "6", "+", "1", "2", "3", "=", "0", ",", ".", "RETURN",
     };
+    // clang-format on
     // The notebook block: a row of function keys over four rows of the main
     // keyboard.
     static const char* const notebook[16] = {

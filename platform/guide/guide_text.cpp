@@ -33,6 +33,7 @@ constexpr Words none {"", ""};
 
 // In the order they are shown.  A part none of whose lines is a program's
 // is left out of its guide.
+// clang-format off
 const Part guideParts[] = {
     {"options",
      {"Command line", "コマンドライン"},
@@ -251,6 +252,7 @@ const Part guideParts[] = {
      },
      false, false},
 };
+// clang-format on
 
 }  // namespace
 

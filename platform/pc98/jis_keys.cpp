@@ -15,6 +15,7 @@ struct MainKey {
     std::uint8_t kanaShifted;
 };
 
+// clang-format off
 constexpr MainKey mainKeys[] = {
     {0x01, '1', '!', 0xC7, 0xC7}, {0x02, '2', '"', 0xCC, 0xCC}, {0x03, '3', '#', 0xB1, 0xA7},
     {0x04, '4', '$', 0xB3, 0xA9}, {0x05, '5', '%', 0xB4, 0xAA}, {0x06, '6', '&', 0xB5, 0xAB},
@@ -35,6 +36,7 @@ constexpr MainKey mainKeys[] = {
     {0x32, '/', '?', 0xD2, 0xA5}, {0x33, 0, '_', 0xDB, 0xDB},
     {0x34, ' ', 0, 0, 0},
 };
+// clang-format on
 
 }  // namespace
 

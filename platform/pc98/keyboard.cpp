@@ -27,6 +27,7 @@ struct Default {
 };
 
 // A fresh PC-98 MS-DOS.  F1-F10 carry a label for the function-key row.
+// clang-format off
 constexpr Default Defaults[] = {
     {1, "\xFE C1  \x1BS"},   {2, "\xFE CU  \x1BT"},  {3, "\xFE CA  \x1BU"},  {4, "\xFE S1  \x1BV"},
     {5, "\xFE SU  \x1BW"},   {6, "\xFEVOID \x1B" "E"}, {7, "\xFENWL  \x1BJ"}, {8, "\xFEINS  \x1BP"},
@@ -37,6 +38,7 @@ constexpr Default Defaults[] = {
     {23, "\x1BP"},           {24, "\x1B" "D"},       {25, "\x0B"},           {26, "\x08"},
     {27, "\x0C"},            {28, "\x0A"},           {29, "\x1A"},           {31, "\x1E"},
 };
+// clang-format on
 
 }  // namespace
 

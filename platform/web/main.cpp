@@ -222,6 +222,7 @@ std::string factsJson() {
                        field("height", pc98::ScreenDotsTall) + "," + field("columns", pc98::Columns) + "," +
                        field("rows", pc98::Rows) + "," + field("cellWidth", pc98::CellDotsWide) + "," +
                        field("cellHeight", pc98::CellDotsTall) + "},";
+    // clang-format off
     const std::pair<const char*, int> scans[] = {
         {"Esc", scan::Esc},         {"Backspace", scan::Backspace}, {"Tab", scan::Tab},
         {"Return", scan::Return},   {"Space", scan::Space},         {"RollUp", scan::RollUp},
@@ -231,6 +232,7 @@ std::string factsJson() {
         {"PadMinus", scan::PadMinus}, {"Vf1", scan::Vf1},           {"F1", scan::F1},
         {"LookUp", LookUpScan},
     };
+    // clang-format on
     json += "\"scan\":{";
     for (const auto& [name, value] : scans) json += field(name, value) + ",";
     json.back() = '}';

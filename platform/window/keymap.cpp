@@ -48,12 +48,14 @@ std::optional<std::uint8_t> placeOf(SDL_Scancode code) {
 
 // The numeric pad in the PC-98's order from scan code 0x40: - / 7 8 9 * 4 5
 // 6 + 1 2 3 = 0 , .
+// clang-format off
 constexpr SDL_Scancode padKeys[] = {
     SDL_SCANCODE_KP_MINUS, SDL_SCANCODE_KP_DIVIDE, SDL_SCANCODE_KP_7,     SDL_SCANCODE_KP_8,      SDL_SCANCODE_KP_9,
     SDL_SCANCODE_KP_MULTIPLY, SDL_SCANCODE_KP_4,   SDL_SCANCODE_KP_5,     SDL_SCANCODE_KP_6,      SDL_SCANCODE_KP_PLUS,
     SDL_SCANCODE_KP_1,     SDL_SCANCODE_KP_2,      SDL_SCANCODE_KP_3,     SDL_SCANCODE_KP_EQUALS, SDL_SCANCODE_KP_0,
     SDL_SCANCODE_KP_COMMA, SDL_SCANCODE_KP_PERIOD,
 };
+// clang-format on
 constexpr const auto& padCharacters = pc98::PadCharacters;
 
 }  // namespace

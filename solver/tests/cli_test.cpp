@@ -74,6 +74,7 @@ TEST_P(ZomoSolveRefuses, WithOneLineNamingTheFault) {
     EXPECT_LT(r.err.size(), 160u) << "an argument is quoted whole: " << r.err.substr(0, 200);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Arguments, ZomoSolveRefuses,
     testing::Values(
@@ -101,6 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadArguments {{"xx" + std::string(100, '\xA0')}, "'xx" + std::string(35, '\xA0') + "...'", "NonUtf8Bytes"},
         BadArguments {{"xxあああああああああああああああああああ"}, "'xxああああああああああああ...'", "LongKanaWord"}),
     [](const testing::TestParamInfo<BadArguments>& info) { return std::string(info.param.name); });
+// clang-format on
 
 // A course number reads alike with any number of leading zeros.
 TEST(ZomoSolve, LeadingZerosNameTheSameCourse) {
@@ -193,11 +195,13 @@ TEST(ZomoSolve, KeyNamesFollowEachLayoutsBlock) {
         int cell, layout;
         const char* name;
     };
+    // clang-format off
     const Case cases[] = {
         {1, 0, "HOME"}, {2, 0, "HELP"}, {8, 0, "*"}, {17, 0, "0"}, {20, 0, "RETURN"},
         {1, 1, "F5"},   {4, 1, "F8"},   {5, 1, "7"}, {8, 1, "0"},  {12, 1, "P"}, {16, 1, ";"}, {20, 1, "/"},
         {1, 2, "F6"},   {4, 2, "F9"},   {9, 2, "U"}, {18, 2, ","},
     };
+    // clang-format on
     for (const Case& c : cases) {
         EXPECT_EQ(cli::cellKeyName(c.cell, c.layout), c.name) << "cell " << c.cell << " layout " << c.layout;
     }

@@ -41,6 +41,7 @@ TEST_P(ClockInPlay, ShowsTheElapsedTime) {
     EXPECT_EQ(clockText(), c.shows);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Times, ClockInPlay, testing::Values(
     ClockCase {500, ""},  // the first game's clock is first drawn after one second
     ClockCase {1500, "０分１秒経過"},
@@ -49,6 +50,7 @@ INSTANTIATE_TEST_SUITE_P(Times, ClockInPlay, testing::Values(
     ClockCase {125500, "２分５秒経過"},
     ClockCase {3600500, "６０分０秒経過"}),
     [](const testing::TestParamInfo<ClockCase>& info) { return "After" + std::to_string(info.param.idleMs) + "ms"; });
+// clang-format on
 
 // The seconds counter of the machine's clock wraps; the low 16 bits of the
 // two readings still give the elapsed time.
@@ -123,7 +125,9 @@ TEST_P(ClockKeepsRunning, TimeSpentAwayFromPlayCounts) {
     EXPECT_EQ(clockText(), c.shows);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Pauses, ClockKeepsRunning, testing::Values(
     PauseCase {"QuitDialog", {keys::Esc}, {keys::Space}, "０分４０秒経過"},
     PauseCase {"PanicScreen", {keys::Tab}, {keys::Tab}, "０分４０秒経過"}),
     [](const testing::TestParamInfo<PauseCase>& info) { return std::string(info.param.name); });
+// clang-format on

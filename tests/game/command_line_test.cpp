@@ -57,6 +57,7 @@ TEST_P(StartUp, ChoosesCourseAndLayout) {
     EXPECT_EQ(tuneLog(run), click + layoutTune[c.layout]);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Words, StartUp,
     testing::Values(
@@ -81,6 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
         StartCase {{"1", "/G6"}, true, 1, 0},
         StartCase {{"1", "F6"}, true, 1, 0}),
     [](const testing::TestParamInfo<StartCase>& info) { return gametest::argumentsName(info.param.arguments); });
+// clang-format on
 
 TEST(ShutDown, QuittingGivesEverythingBackAndExitsWithOne) {
     // The user has a set of their own: F1 types a command line, HELP a word.

@@ -23,6 +23,7 @@ constexpr std::uint8_t Kana = pc98::StateKana;
 
 // Course 1 at its start: the anchor and the spoken name of each cell.
 constexpr int courseOneAnchor[21] = {0, 1, 2, 2, 4, 1, 2, 2, 4, 9, 10, 11, 12, 9, 14, 15, 12, 17, 18, 19, 20};
+// clang-format off
 const char* const courseOneName[21] = {
     "",
     "ﾁﾁ", "ﾑｽﾒ", "ﾑｽﾒ", "ﾊﾊ",
@@ -31,6 +32,7 @@ const char* const courseOneName[21] = {
     "ｹﾞｼﾞｮ", "ｺｿﾞｰ", "ｺｿﾞｰ", "ｹﾞﾅﾝ",
     "ｺｿﾞｰ", "ｱｷ", "ｱｷ", "ｺｿﾞｰ",
 };
+// clang-format on
 
 const std::vector<std::string> layoutArguments[3] = {{"1"}, {"1", "/F5"}, {"1", "/F6"}};
 
@@ -146,6 +148,7 @@ TEST_P(KeyMapping, KeyHasItsMeaningInTheLayout) {
     }
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Desktop, KeyMapping, testing::ValuesIn(inLayout(0, {
     refused("F1", keys::function(1)),
     refused("F5", keys::function(5)),
@@ -194,7 +197,9 @@ INSTANTIATE_TEST_SUITE_P(Desktop, KeyMapping, testing::ValuesIn(inLayout(0, {
     slides("KanaSu", keys::kana(0x13, 0xBD), DirectionUp, Kana),
     slides("KanaHi", keys::kana(0x2C, 0xCB), DirectionDown, Kana),
 })), [](const testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.name); });
+// clang-format on
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(NotebookF5, KeyMapping, testing::ValuesIn(inLayout(1, {
     picks("F5", keys::function(5), 1),
     picks("F6", keys::function(6), 2),
@@ -273,7 +278,9 @@ INSTANTIATE_TEST_SUITE_P(NotebookF5, KeyMapping, testing::ValuesIn(inLayout(1, {
     slides("LetterV", keys::main('v'), DirectionDown),
     slides("KanaAOnMain3", keys::kana(0x03, 0xB1), DirectionRight, Kana),
 })), [](const testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.name); });
+// clang-format on
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(NotebookF6, KeyMapping, testing::ValuesIn(inLayout(2, {
     nothing("F5", keys::function(5)),
     picks("F6", keys::function(6), 1),
@@ -298,6 +305,7 @@ INSTANTIATE_TEST_SUITE_P(NotebookF6, KeyMapping, testing::ValuesIn(inLayout(2, {
     slides("KanaAOnMain3", keys::kana(0x03, 0xB1), DirectionRight, Kana),
     slides("ArrowLeft", keys::Left, DirectionLeft),
 })), [](const testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.name); });
+// clang-format on
 
 // ---- the N key -------------------------------------------------------------
 
@@ -346,6 +354,7 @@ TEST_P(LayoutCycle, ThreePressesGoRoundTheLayouts) {
     EXPECT_EQ(gameState.moveCount, 0);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Keys, LayoutCycle,
                          testing::Values(keys::main('n'), keys::main('N'), keys::kana(0x2E, 0xD0)),
                          [](const testing::TestParamInfo<Key>& info) {
@@ -355,6 +364,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, LayoutCycle,
                              default: return std::string("KanaMi");
                              }
                          });
+// clang-format on
 
 // ---- SHIFT, CTRL and lost bytes ----------------------------------------------
 
@@ -388,6 +398,7 @@ TEST_P(ShiftWithSpace, KeyStateDecidesBetweenTimeAndCount) {
     }
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(States, ShiftWithSpace, testing::Values(
     ModifierCase {1, true}, ModifierCase {3, true}, ModifierCase {5, true}, ModifierCase {7, true},
     ModifierCase {9, true},
@@ -395,6 +406,7 @@ INSTANTIATE_TEST_SUITE_P(States, ShiftWithSpace, testing::Values(
     ModifierCase {11, false}, ModifierCase {13, false}, ModifierCase {15, false}, ModifierCase {17, false},
     ModifierCase {24, false}),
     [](const testing::TestParamInfo<ModifierCase>& info) { return "State" + std::to_string(info.param.state); });
+// clang-format on
 
 TEST(KeyRead, ByteFFIsLostAsIfNoKeyWasPressed) {
     Script script;

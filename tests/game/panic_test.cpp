@@ -139,12 +139,14 @@ TEST_P(DecoyKeys, KeyBeepsAndLeavesThePageAsItWas) {
     EXPECT_EQ(hidden.size(), c.notice ? 2u : 1u);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Keys, DecoyKeys, testing::Values(
     DecoyKeyCase {"Return", keys::Return, 650, 975, true},
     DecoyKeyCase {"Esc", keys::Esc, 27 * 50, 27 * 75, true},
     DecoyKeyCase {"LetterA", keys::main('a'), 97 * 50, 97 * 75, false},
     DecoyKeyCase {"CodeZero", Key {0x35, 0}, 0, 0, false}),
     [](const testing::TestParamInfo<DecoyKeyCase>& info) { return std::string(info.param.name); });
+// clang-format on
 
 TEST(Panic, CodeZeroAsksForTheBeepersLowestTone) {
     Result run = headless::play({"1"}, Script().key(keys::Tab).key(Key {0x35, 0}).stop());

@@ -32,10 +32,12 @@ TEST(PieceKinds, EveryByteHasTheAnchorShapeAndNameOfItsPiece) {
         {{33}, -4, ShapeEmpty, "ﾑｽﾒ"_sj},
         {{34}, -5, ShapeEmpty, "ﾑｽﾒ"_sj},
     };
+    // clang-format off
     const std::pair<std::set<int>, const char*> names[] = {
         {{1, 2, 11, 12}, "ﾁﾁ"_sj},    {{3, 4, 13, 14}, "ﾊﾊ"_sj},   {{5, 6, 15, 16}, "ｹﾞｼﾞｮ"_sj},
         {{7, 8, 17, 18}, "ｹﾞﾅﾝ"_sj}, {{41, 42}, "ﾊﾞﾝﾄｰ"_sj},
     };
+    // clang-format on
     for (int code = 0; code < 256; ++code) {
         SCOPED_TRACE("code " + std::to_string(code));
         // Anything not listed (the empty cell, unused codes) stands for itself,

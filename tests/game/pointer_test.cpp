@@ -99,6 +99,7 @@ struct PointerCase {
 
 // Course 1 at its start: cells 18 and 19 empty, 18 picked; apprentices on
 // 10, 11, 14, 15, 17 and 20; the daughter on 2, 3, 6 and 7.
+// clang-format off
 const PointerCase cases[] = {
     {"a tap on a cell strikes its pad key", courseOne, {}, middle(6), middle(6), {keys::pad('8')}, 2, 0},
     {"the corner cell's key is HOME CLR", courseOne, {}, middle(1), middle(1), {keys::HomeClr}, 1, 0},
@@ -149,6 +150,7 @@ const PointerCase cases[] = {
     {"the decoy page", courseOne, typed({keys::Tab}), middle(20), middle(20), {}, 0, 0},
     {"the win's question", courseOne, courseOneWon(), middle(20), middle(20), {}, 0, 0},
 };
+// clang-format on
 
 void PrintTo(const PointerCase& c, std::ostream* os) { *os << c.name; }
 
@@ -164,10 +166,12 @@ TEST_P(Pointer, StrikesTheKeysAPlayerWouldPress) {
     }
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Cases, Pointer, testing::ValuesIn(cases),
                          [](const testing::TestParamInfo<PointerCase>& info) {
                              return gametest::caseName(info.param.name);
                          });
+// clang-format on
 
 // In each layout a tap on each cell strikes the key zomo-solve names for it.
 TEST(PointerTap, StrikesEachCellsKeyInEachLayout) {

@@ -60,6 +60,7 @@ TEST_P(GameTunes, PlaysEachTuneWholeThenSilence) {
     EXPECT_FALSE(run.tones.back().sounding) << "the beeper is left off";
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Game, GameTunes, testing::Values(
     TuneCase {"ReturnStartsPlay", {}, {keys::Return}, {click, confirm}},
     TuneCase {"StartOnNotebookF5", {"1", "/F5"}, {}, {click, single}},
@@ -74,6 +75,7 @@ INSTANTIATE_TEST_SUITE_P(Game, GameTunes, testing::Values(
     TuneCase {"QuitDialogAnsweredEnd", {"1"}, {keys::Esc, keys::Return}, {click, sweep(), farewell}},
     TuneCase {"PanicScreenInAndOut", {"1"}, {keys::Tab, keys::Tab}, {click, panic, confirm}}),
     [](const testing::TestParamInfo<TuneCase>& info) { return std::string(info.param.name); });
+// clang-format on
 
 TEST(Sweep, FiveHundredAndOneStepsOfTwoMillisecondsEach) {
     Result run = headless::play({"1"}, Script().key(keys::Esc).stop());

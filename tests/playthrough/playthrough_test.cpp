@@ -156,9 +156,11 @@ TEST_P(Playthrough, WinsTheCourseThenPlaysAgainThenEnds) {
     EXPECT_EQ(trimmed(selection.exitRows), "");
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     EveryCourseAndLayout, Playthrough,
     testing::Combine(testing::Range(1, CourseCount + 1), testing::Range(0, static_cast<int>(std::size(ways)))),
     [](const testing::TestParamInfo<std::tuple<int, int>>& info) {
         return "Course" + std::to_string(std::get<0>(info.param)) + "_" + ways[std::get<1>(info.param)].name;
     });
+// clang-format on

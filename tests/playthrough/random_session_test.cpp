@@ -45,11 +45,13 @@ public:
     // A new key-state byte, or -1 to leave it as it is.
     int nextKeyState() {
         if (below(40) != 0) return -1;
+        // clang-format off
         static const std::uint8_t states[] = {
             0, 0, 0, pc98::StateShift, pc98::StateCaps, pc98::StateKana, pc98::StateShift | pc98::StateKana,
             pc98::StateGrph, pc98::StateShift | pc98::StateGrph, pc98::StateCtrl, pc98::StateCtrl | pc98::StateKana,
             pc98::StateShift | pc98::StateCtrl,
         };
+        // clang-format on
         return states[below(std::size(states))];
     }
 
@@ -83,11 +85,13 @@ private:
     }
 
     headless::Key direction() {
+        // clang-format off
         static const headless::Key all[] = {
             keys::Up, keys::Down, keys::Left, keys::Right, keys::main('a'), keys::main('F'), keys::main('d'),
             keys::main('r'), keys::main('V'), keys::kana(0x03, 0xB1), keys::kana(0x20, 0xBC),
             keys::kana(0x13, 0xBD), keys::kana(0x2C, 0xCB),
         };
+        // clang-format on
         return all[below(std::size(all))];
     }
 
@@ -274,6 +278,7 @@ TEST_P(InvariantChecks, FindTheFault) {
     EXPECT_NE(all.find(GetParam().fault), std::string::npos) << all;
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Corruptions, InvariantChecks,
     testing::Values(
@@ -306,3 +311,4 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     "empty cell 19 not blank"}),
     [](const testing::TestParamInfo<Corruption>& info) { return std::string(info.param.name); });
+// clang-format on

@@ -237,6 +237,7 @@ TEST(Guide, LanguageFollowsTheLocale) {
         const char *language, *lcAll, *lcMessages, *lang;
         Language want;
     };
+    // clang-format off
     const Case cases[] = {
         {nullptr, nullptr, nullptr, nullptr, Language::English},
         {nullptr, nullptr, nullptr, "ja_JP.UTF-8", Language::Japanese},
@@ -251,6 +252,7 @@ TEST(Guide, LanguageFollowsTheLocale) {
         {"ja", nullptr, nullptr, "C", Language::English},                      // but not in the C locale
         {"ja", nullptr, nullptr, nullptr, Language::English},
     };
+    // clang-format on
     for (const Case& c : cases) {
         EXPECT_EQ(guide::languageOfLocale(c.language, c.lcAll, c.lcMessages, c.lang), c.want)
             << (c.language ? c.language : "-") << " " << (c.lcAll ? c.lcAll : "-") << " "

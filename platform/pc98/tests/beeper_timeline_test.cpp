@@ -309,6 +309,7 @@ constexpr std::int64_t L = pc98::Playhead::BaseLeadSamples;
 constexpr std::int64_t W = 240 + pc98::Playhead::SafetySamples;
 constexpr std::int64_t None = pc98::Playhead::NoChange;
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Clock, PlayheadCases,
     testing::Values(
@@ -345,6 +346,7 @@ INSTANTIATE_TEST_SUITE_P(
                        {100480, false, 100480 - L - 300, {100480 - L - 300}, 240, 100480 - L - 300 - W},
                        {100720, false, None, {}, 240, 100720 - L - 300 - W}}}),
     [](const testing::TestParamInfo<PlayheadCase>& info) { return gametest::caseName(info.param.name); });
+// clang-format on
 
 // A device calling every 240 samples (with a little jitter) and a game whose
 // changes reach it `late` samples after their stamps: what the device plays,

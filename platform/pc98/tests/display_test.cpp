@@ -22,6 +22,7 @@ TEST(Display, UnicodeOfShiftJisCodes) {
         std::uint16_t code;
         std::uint32_t unicode;
     };
+    // clang-format off
     const Case cases[] = {
         {0x20, 0x20},     {0x41, 'A'},      {0x7E, '~'},      {0x5C, 0x00A5},  // the yen sign
         {0x1B, 0},        {0x7F, 0},        {0x80, 0},        {0xA0, 0},
@@ -35,6 +36,7 @@ TEST(Display, UnicodeOfShiftJisCodes) {
         {0x86A2, 0x2500}, {0x86BA, 0x2518},  // NEC box glyphs
         {0x8540, 0},      {0x82F2, 0},      {0xFFFF, 0},
     };
+    // clang-format on
     for (const Case& c : cases) {
         EXPECT_EQ(pc98::unicodeOf(c.code), c.unicode) << std::hex << c.code;
     }
@@ -153,11 +155,13 @@ TEST(Display, Utf8Encoding) {
         std::uint32_t codePoint;
         const char* utf8;
     };
+    // clang-format off
     const Case cases[] = {
         {0x41, "A"}, {0xA5, "¥"}, {0x79FB, "移"}, {0xFF72, "ｲ"}, {0x1F600, "\xF0\x9F\x98\x80"},
         {0xD800, "\xEF\xBF\xBD"},     // a lone surrogate becomes U+FFFD
         {0x110000, "\xEF\xBF\xBD"},   // so does anything beyond Unicode
     };
+    // clang-format on
     for (const Case& c : cases) {
         char out[5];
         const int length = pc98::utf8Encode(c.codePoint, out);

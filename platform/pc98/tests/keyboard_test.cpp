@@ -79,6 +79,7 @@ TEST(Keyboard, KeyNumbersOfTheServiceKeys) {
         bool shift;
         int keyNumber;
     };
+    // clang-format off
     const Case cases[] = {
         {0x62, false, 1},  {0x6B, false, 10}, {0x62, true, 11},  {0x6B, true, 20},  {0x36, false, 21},
         {0x37, false, 22}, {0x38, false, 23}, {0x39, false, 24}, {0x3A, false, 25}, {0x3B, false, 26},
@@ -89,6 +90,7 @@ TEST(Keyboard, KeyNumbersOfTheServiceKeys) {
         {0x35, false, 0},  {0x40, false, 0},  {0x51, false, 0},  {0x57, false, 0},  {0x61, false, 0},
         {0x6C, false, 0},  {0x1C, false, 0},  {0x00, true, 0},
     };
+    // clang-format on
     for (const Case& c : cases) {
         EXPECT_EQ(Keyboard::functionKeyNumber(c.scan, c.shift), c.keyNumber)
             << "scan " << std::hex << int(c.scan) << (c.shift ? " with SHIFT" : "");
@@ -102,6 +104,7 @@ TEST(Keyboard, DefaultDefinitionsTypeWhatMsDosGives) {
         bool shift;
         std::string typed;
     };
+    // clang-format off
     const Case cases[] = {
         {"F1", 0x62, false, "\x1bS"},         {"F6", 0x67, false, "\x1b" "E"},
         {"F10", 0x6B, false, "\x1bZ"},        {"SHIFT+F1", 0x62, true, "dir a:\r"},
@@ -114,6 +117,7 @@ TEST(Keyboard, DefaultDefinitionsTypeWhatMsDosGives) {
         {"ROLL DOWN", 0x37, false, ""},       {"HELP", 0x3F, false, ""},
         {"VF1", 0x52, false, ""},             {"SHIFT+VF5", 0x56, true, ""},
     };
+    // clang-format on
     for (const Case& c : cases) {
         Keyboard keyboard;
         keyboard.setKeyState(c.shift ? pc98::StateShift : 0);

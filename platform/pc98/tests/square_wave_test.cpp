@@ -162,6 +162,7 @@ TEST_P(PitchJoin, HalfCyclesAroundTheJoinKeepTheirLengths) {
     }
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Beeper, PitchJoin,
                          testing::Values(JoinCase {2457, 3276, 60},    // 1000 -> 750 Hz, a quarter into a cycle
                                          JoinCase {3276, 2457, 80},    // 750 -> 1000 Hz
@@ -171,6 +172,7 @@ INSTANTIATE_TEST_SUITE_P(Beeper, PitchJoin,
                              return "counter" + std::to_string(info.param.from) + "to" +
                                     std::to_string(info.param.to);
                          });
+// clang-format on
 
 }  // namespace
 

@@ -84,6 +84,7 @@ TEST_P(CursorMove, LandsWhereThePc98ConsolePutsIt) {
     EXPECT_EQ(pc98::dumpText(screen), pc98::dumpText(TextConsole())) << "a cursor move prints nothing";
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Sequences, CursorMove,
     testing::Values(
@@ -119,6 +120,7 @@ INSTANTIATE_TEST_SUITE_P(
         CursorCase {"BellIgnored", 40, 12, "\a", 40, 12},
         CursorCase {"SmallKUnknown", 40, 12, "\x1b[0k", 40, 12}),
     [](const testing::TestParamInfo<CursorCase>& info) { return std::string(info.param.name); });
+// clang-format on
 
 TEST(TextConsole, RelativeMovesStartWhereAttributedWritesLeftTheCursor) {
     TextConsole screen;
@@ -164,6 +166,7 @@ TEST_P(Erase, BlanksTheRightCells) {
     EXPECT_EQ(screen.row(), c.row);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Sequences, Erase,
     testing::Values(
@@ -178,6 +181,7 @@ INSTANTIATE_TEST_SUITE_P(
         EraseCase {"ClearByte", "\x1a", "", "", "", 1, 1},
         EraseCase {"ClearEscapeStar", "\x1b*", "", "", "", 1, 1}),
     [](const testing::TestParamInfo<EraseCase>& info) { return std::string(info.param.name); });
+// clang-format on
 
 TEST(TextConsole, ClearLeavesBlanksInTheNormalAttribute) {
     TextConsole screen;
@@ -226,6 +230,7 @@ TEST_P(ConsoleAttribute, IsSetAbsolutely) {
 
 // Attribute bytes: colour index << 5, then 0x01 visible, 0x02 blink,
 // 0x04 reverse, 0x08 underline.
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Codes, ConsoleAttribute,
     testing::Values(
@@ -248,6 +253,7 @@ INSTANTIATE_TEST_SUITE_P(
         SgrCase {"\x1b[7;31m", 0x45}, SgrCase {"\x1b[31;0;32m", 0x81}, SgrCase {"\x1b[16;17m", 0x40},
         SgrCase {"\x1b[7m\x1b[31m", 0x41}),
     [](const testing::TestParamInfo<SgrCase>& info) { return sgrName(info.param.bytes); });
+// clang-format on
 
 TEST(TextConsole, AttributedWritesTakeTheGameColourAndReverseFlag) {
     struct Step {
@@ -323,11 +329,13 @@ TEST(TextConsole, GenerationMovesWithEveryVisibleChange) {
         const char* bytes;
         bool changes;
     };
+    // clang-format off
     const Case cases[] = {
         {"x", true},           {"\x1b[5;5H", true}, {"\x1b[>1h", true}, {"\x1b[>5h", true},
         {"\x1b[31m", false},   {"\x1b[0k", false},  {"", false},        {"\x1b[>1h", false},
         {"\x1b[2J", true},
     };
+    // clang-format on
     TextConsole screen;
     for (const Case& c : cases) {
         const auto before = screen.generation();
@@ -498,10 +506,12 @@ TEST_P(Wrap, WideCharacterThatWouldStartInColumn80StartsTheNextRow) {
     EXPECT_EQ(line(screen, 6), "x");
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(BothWays, Wrap, testing::Bool(),
                          [](const testing::TestParamInfo<bool>& info) {
                              return std::string(info.param ? "Console" : "Text");
                          });
+// clang-format on
 
 TEST(TextConsole, AttributedWriteNeverGoesPastRow25) {
     TextConsole screen;

@@ -76,12 +76,14 @@ TEST(CountReading, EveryCountOfTheSixteenBitRangeIsRead) {
 
 // Words not of exactly the count's form go as they are.
 TEST(CountReading, OtherWordsGoAsTheyAre) {
+    // clang-format off
     const char* words[] = {
         "ｶｲ"_sj,       "3ｶ"_sj,       "3ｲ"_sj,      "ｲﾄﾞｰ"_sj,      "3"_sj,         " "_sj,
         "03ｶｲ"_sj,     "00ｶｲ"_sj,     "-0ｶｲ"_sj,    "+3ｶｲ"_sj,      " 3ｶｲ"_sj,      "3ｶｲ "_sj,
         "3ｶｲｶｲ"_sj,    "--3ｶｲ"_sj,    "-ｶｲ"_sj,     "32768ｶｲ"_sj,   "-32769ｶｲ"_sj,  "123456ｶｲ"_sj,
         "3回"_sj,      "３ｶｲ"_sj,     "3カイ"_sj,   "1ｶｲ2ｶｲ"_sj,    "",
     };
+    // clang-format on
     for (const char* word : words) {
         EXPECT_FALSE(speech::countReading(std::string(word)).has_value()) << pc98::utf8OfShiftJis(word);
         EXPECT_EQ(speech::textToSay(word), pc98::utf8OfShiftJis(word));

@@ -156,6 +156,7 @@ using speechtest::NeverAnswer;
 
 // The replies in order: CLIENT_NAME, LANGUAGE, PRIORITY, then SPEAK and its
 // data (or CANCEL for a blank).
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Replies, SsipBadServer,
     testing::Values(
@@ -186,5 +187,6 @@ INSTANTIATE_TEST_SUITE_P(
         BadServer {"never answering the data", {"", "", "", "", NeverAnswer}, true, "ﾑｽﾒ"_sj},
         BadServer {"a short line to CANCEL", {"", "", "", "21\r\n"}, true, " "}),
     [](const testing::TestParamInfo<BadServer>& info) { return gametest::caseName(info.param.what); });
+// clang-format on
 
 }  // namespace

@@ -67,10 +67,12 @@ std::vector<std::size_t> placesInOrder(const std::string& text, const std::vecto
     return places;
 }
 
+// clang-format off
 const std::vector<std::string> sessionWords = {
     "ja プレイ", "ja ムスメ", "ja コゾー", "ja イドー", "ja コゾー",
     "ja イドー", "ja コゾー", "ja イドー", "ja サンカイ",
 };
+// clang-format on
 
 class ZomoSpeech : public testing::Test {
 protected:
@@ -204,6 +206,7 @@ TEST_P(ZomoWithABadSpeechServer, PlaysOnToItsEnd) {
 
 // The replies in order: CLIENT_NAME, LANGUAGE, PRIORITY, then SPEAK and its
 // data for each word (ﾌﾟﾚｲ, ﾑｽﾒ, ｺｿﾞｰ, ...).
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Replies, ZomoWithABadSpeechServer,
     testing::Values(BadServerSession {"a short line at connect", {"OK\r\n"}, true},
@@ -213,5 +216,6 @@ INSTANTIATE_TEST_SUITE_P(
                     BadServerSession {"closed in the middle of a reply in the game",
                                       {"", "", "", "", "", "", "225-1\r\n" + speechtest::CloseNow}, false}),
     [](const testing::TestParamInfo<BadServerSession>& info) { return gametest::caseName(info.param.what); });
+// clang-format on
 
 }  // namespace

@@ -19,6 +19,7 @@ TEST(AmbiguousWidthProbe, AnswerAmongOtherInput) {
         Width width;
         std::string kept;
     };
+    // clang-format off
     const Case cases[] = {
         {"one column", "\x1b[2;2R", Width::Narrow, ""},
         {"two columns", "\x1b[2;3R", Width::Wide, ""},
@@ -33,6 +34,7 @@ TEST(AmbiguousWidthProbe, AnswerAmongOtherInput) {
         {"first column", "\x1b[2;1R", Width::Narrow, ""},
         {"a number too long", "\x1b[2;99999999999R", Width::Unknown, "\x1b[2;99999999999R"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         std::string bytes = c.read;
         EXPECT_EQ(term::ambiguous::takeAnswer(bytes), c.width) << c.name;

@@ -110,6 +110,7 @@ TEST_P(DecoderTable, TurnsBytesIntoPc98Keys) {
 constexpr std::uint64_t Timeout = KeyDecoder::SequenceTimeoutUs;
 constexpr std::uint64_t CtrlHold = KeyDecoder::CtrlFirstHoldUs;
 
+// clang-format off
 const Case legacyCases[] = {
     // Main keys by the character they type on the JIS keyboard, with SHIFT
     // where the JIS keyboard needs it.
@@ -174,7 +175,9 @@ const Case legacyCases[] = {
     typed("YenSign", Mode::Legacy, "¥", {key(0x0D, '\\')}),
     typed("CharacterNoKeyTypesIsDropped", Mode::Legacy, "é娘a", {key(0x1D, 'a')}),
 };
+// clang-format on
 
+// clang-format off
 const Case timingCases[] = {
     {"LoneEscapeAfterTimeout", Mode::Legacy, {at(0, "\x1b"), tick(Timeout - 1)}, {}},
     {"LoneEscapeBecomesEsc", Mode::Legacy, {at(0, "\x1b"), tick(Timeout)}, {key(0x00, 0x1B)}},
@@ -204,7 +207,9 @@ const Case timingCases[] = {
     {"KanaLockLeavesKeypadAlone", Mode::Legacy, {at(0, "\x1b[24~\x1bOq")}, {state(K), key(0x4A, '1', K)}},
     {"KanaLockLeavesCtrlCombinations", Mode::Legacy, {at(0, "\x1b[24~\x01")}, {state(K), key(0x1D, 0x01, K | C)}},
 };
+// clang-format on
 
+// clang-format off
 const Case malformedCases[] = {
     typed("InvalidUtf8Bytes", Mode::Legacy, "\xff\xfe\x80" "a", {key(0x1D, 'a')}),
     typed("LeadByteWithoutContinuation", Mode::Legacy, "\xc3" "a", {key(0x1D, 'a')}),
@@ -227,7 +232,9 @@ const Case malformedCases[] = {
     typed("KittyFunctionalKeyThePc98Lacks", Mode::Legacy, "\x1b[57363ub", {key(0x2D, 'b')}),
     {"LinuxFunctionCutOff", Mode::LinuxConsole, {at(0, "\x1b[["), tick(Timeout), at(Timeout, "b")}, {key(0x2D, 'b')}},
 };
+// clang-format on
 
+// clang-format off
 const Case consoleCases[] = {
     typed("LinuxF1ToF5", Mode::LinuxConsole, "\x1b[[A\x1b[[E", {key(0x62, 0), key(0x66, 0)}),
     typed("LinuxKeypadOperators", Mode::LinuxConsole, "\x1bOQ\x1bOR\x1bOS\x1bOl",
@@ -242,7 +249,9 @@ const Case consoleCases[] = {
      {state(C), key(0x1D, 0x01, C), state(0)}},
     {"PolledAltIsGrph", Mode::LinuxConsole, {poll(false, false, true)}, {state(G)}},
 };
+// clang-format on
 
+// clang-format off
 const Case kittyCases[] = {
     typed("ShiftPressedAndReleased", Mode::Kitty, "\x1b[57441;2u\x1b[32;2u\x1b[32;2:3u\x1b[57441;1:3u",
           {state(S), key(0x34, ' ', S), state(0)}),
@@ -269,12 +278,14 @@ const Case kittyCases[] = {
     typed("ShiftReleaseSeenOnAnyKey", Mode::Kitty, "\x1b[57441;2u\x1b[1;1:3A", {state(S), state(0)}),
     typed("PlainTextFromInputMethod", Mode::Kitty, "ｲﾄﾞｰ", {key(0x12, 0xB2), key(0x1E, 0xC4), key(0x1A, 0xDE), key(0x0D, 0xB0)}),
 };
+// clang-format on
 
 constexpr std::uint64_t AnswerPause = KeyDecoder::AnswerPauseUs;
 constexpr std::uint64_t AnswerDue = KeyDecoder::AnswerDueUs;
 
 // Answers to the game's own queries, and modifier-key events of the kitty
 // protocol where it was not switched on.
+// clang-format off
 const Case answerCases[] = {
     // The width probe's answer in a one-row terminal names row 1, as
     // SHIFT+F3 does; the first one after the question is the answer.
@@ -308,6 +319,7 @@ const Case answerCases[] = {
           {key(0x1D, 'a')}),
     typed("KittyCtrlPressOnTheLinuxConsoleHoldsNothing", Mode::LinuxConsole, "\x1b[57442ua", {key(0x1D, 'a')}),
 };
+// clang-format on
 
 std::string caseName(const ::testing::TestParamInfo<Case>& info) { return info.param.name; }
 

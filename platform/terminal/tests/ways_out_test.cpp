@@ -243,12 +243,14 @@ struct NamedSignal {
 
 // Every other signal whose default action ends the process.
 std::vector<WayOut> otherEndingSignals() {
+    // clang-format off
     const NamedSignal others[] = {
         {"User1", SIGUSR1},   {"User2", SIGUSR2},          {"Alarm", SIGALRM},        {"Trap", SIGTRAP},
         {"BadSystemCall", SIGSYS}, {"CpuTimeLimit", SIGXCPU}, {"FileSizeLimit", SIGXFSZ}, {"VirtualTimer", SIGVTALRM},
         {"ProfilingTimer", SIGPROF}, {"PowerFailure", SIGPWR}, {"StackFault", SIGSTKFLT}, {"InputOutput", SIGIO},
         {"FirstRealTime", SIGRTMIN}, {"LastRealTime", SIGRTMAX},
     };
+    // clang-format on
     std::vector<WayOut> rows;
     for (const NamedSignal& n : others) {
         rows.push_back({n.name, Game, &Kitty, sent(n.signal), killedBy(n.signal)});

@@ -113,6 +113,7 @@ struct KeycapCase {
     Pc98Key expected;
 };
 
+// clang-format off
 const KeycapCase keycapCases[] = {
     {"US equals types equals, cell 16 of the desktop layout", SDL_SCANCODE_EQUALS, '=', none, {0x0C, '=', true}},
     {"US equals with SHIFT stays equals", SDL_SCANCODE_EQUALS, '=', shift, {0x0C, '=', true}},
@@ -128,6 +129,7 @@ const KeycapCase keycapCases[] = {
     {"the key left of RETURN on an ISO keyboard is the JIS right bracket's place", SDL_SCANCODE_NONUSHASH, '*',
      none, {0x28, '*', true}},
 };
+// clang-format on
 
 void PrintTo(const KeycapCase& c, std::ostream* os) { *os << c.name; }
 
@@ -161,6 +163,7 @@ struct TextCase {
     std::vector<Pc98Key> expected;
 };
 
+// clang-format off
 const TextCase textCases[] = {
     {"full-width digits are the main keys' digits", "１２３", false,
      {{0x01, '1', true}, {0x02, '2', true}, {0x03, '3', true}}},
@@ -180,6 +183,7 @@ const TextCase textCases[] = {
     {"an overlong form is no character", "\xC1\x81", false, {}},
     {"nothing", "", false, {}},
 };
+// clang-format on
 
 void PrintTo(const TextCase& c, std::ostream* os) { *os << c.name; }
 

@@ -33,6 +33,7 @@ struct Case {
 };
 
 // x, y, width, height, scale, rowRepeat, smoothed, fill
+// clang-format off
 const Case cases[] = {
     {"square dots at scale 1", 640, 400, false, {0, 0, 640, 400, 1, 1, false}},
     {"square dots at scale 2", 1280, 800, false, {0, 0, 1280, 800, 2, 2, false}},
@@ -52,6 +53,7 @@ const Case cases[] = {
     {"filling with 4:3 dots", 1366, 768, true, {171, 0, 1024, 768, 1, 1, false, true}, true},
     {"filling never below scale 1", 600, 300, false, {-20, -50, 640, 400, 1, 1, false, true}, true},
 };
+// clang-format on
 
 TEST(Placement, MinimumHeights) {
     EXPECT_EQ(window::minimumHeight(false), 400);
