@@ -40,6 +40,7 @@ void startPlay(bool withStartTune) {
     }
     setColour(Colour::White);
     gameState.startTime = secondsNow();
+    gameState.playing = 1;
 }
 
 namespace {
@@ -57,7 +58,7 @@ void updateClock() {
 
 // Polls until a key is accepted; a refused key is answered by the alarm.
 void pollForKey() {
-    gameState.pollingForKey = 1;
+    gameState.waitingFor = GameWait::PlayKey;
     for (;;) {
         readModifier();
         if (gameState.modifier == ModifierCtrl) {
@@ -77,7 +78,7 @@ void pollForKey() {
         }
         gameState.keyCode = static_cast<std::uint8_t>(key);
         if (keyAllowed()) {
-            gameState.pollingForKey = 0;
+            gameState.waitingFor = GameWait::Nothing;
             return;
         }
         errorAlarm();
@@ -149,6 +150,7 @@ void runPlayLoop() {
         if (gameState.restartFlag == RestartReplay) {
             gameState.restartFlag = RestartNone;
             resetForNewGame();
+            gameState.playing = 0;
             return;
         }
         showMoveCount();
@@ -160,6 +162,7 @@ void runPlayLoop() {
             end = dispatch();
         } while (end == TurnEnd::SameTurn);
         if (end == TurnEnd::LeaveLoop) {
+            gameState.playing = 0;
             return;
         }
     }
