@@ -79,8 +79,10 @@ const char* layoutWord(int layout) { return layout >= 0 && layout < KeyLayoutCou
 
 const char* pieceNameAt(int cell) { return isCell(cell) ? pieceName(cellTable[cell]) : ""; }
 
+BoxSize boxSize() { return BoxSize {BoardColumns, BoardRows}; }
+
 PieceSize pieceSizeAt(int cell) {
-    if (!isCell(cell)) {
+    if (!isCell(cell) || cellTable[cell] == PieceEmpty) {
         return PieceSize {0, 0};
     }
     ShapeSize size = shapeSizes[kindOf(cellTable[cell]).shape];

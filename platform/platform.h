@@ -148,13 +148,19 @@ const char* layoutWord(int layout);
 // The game's name for what covers a cell of the box ("ﾁﾁ", "ｱｷ" for an empty
 // cell), Shift-JIS; "" for no cell.
 const char* pieceNameAt(int cell);
-// The size in cells of the piece covering a cell (1 x 1 for an empty cell);
-// 0 x 0 for no cell.
+// The size in cells of the piece covering a cell; 0 x 0 for an empty cell
+// (which no piece covers) and for no cell.
 struct PieceSize {
     int columns;
     int rows;
 };
 PieceSize pieceSizeAt(int cell);
+// The box's size in cells.
+struct BoxSize {
+    int columns;
+    int rows;
+};
+BoxSize boxSize();
 // The daughter's anchor, and where her anchor stands when she is above the
 // exit (the game is won).
 int daughterAnchor();
