@@ -201,16 +201,22 @@ TEST_P(ZomoWithABadSpeechServer, PlaysOnToItsEnd) {
     }
 }
 
-// The replies in order: CLIENT_NAME, LANGUAGE, PRIORITY, then SPEAK and its
-// data for each word (ﾌﾟﾚｲ, ﾑｽﾒ, ｺｿﾞｰ, ...).
+// The replies in order: CLIENT_NAME, LANGUAGE, PRIORITY, VOLUME, then CANCEL,
+// SPEAK and its data for each word (ﾌﾟﾚｲ, ﾑｽﾒ, ｺｿﾞｰ, ...).
+std::vector<std::string> properThen(int proper, const std::string& reply) {
+    std::vector<std::string> replies(static_cast<std::size_t>(proper), "");
+    replies.push_back(reply);
+    return replies;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Replies, ZomoWithABadSpeechServer,
     testing::Values(BadServerSession {"a short line at connect", {"OK\r\n"}, true},
                     BadServerSession {"closed in the middle of a reply at connect", {"", "201-" + speechtest::CloseNow}, true},
-                    BadServerSession {"a short line in the game", {"", "", "", "", "", "", "", "23\r\n"}, false},
-                    BadServerSession {"garbage in the game", {"", "", "", "", "", "", "Fatal error\r\n"}, false},
+                    BadServerSession {"a short line in the game", properThen(11, "23\r\n"), false},
+                    BadServerSession {"garbage in the game", properThen(9, "Fatal error\r\n"), false},
                     BadServerSession {"closed in the middle of a reply in the game",
-                                      {"", "", "", "", "", "", "225-1\r\n" + speechtest::CloseNow}, false}),
+                                      properThen(9, "225-1\r\n" + speechtest::CloseNow), false}),
     [](const testing::TestParamInfo<BadServerSession>& info) { return gametest::caseName(info.param.what); });
 
 }  // namespace
