@@ -161,16 +161,6 @@ std::string questionText(GameWait wait, words::Language language) {
 
 }  // namespace
 
-std::optional<Request> requestOf(char32_t letter) {
-    if (letter >= 'a' && letter <= 'z')
-        letter = letter - 'a' + 'A';
-    for (const RequestKey& key : requestKeys) {
-        if (static_cast<char32_t>(key.letter) == letter)
-            return key.request;
-    }
-    return std::nullopt;
-}
-
 void ask(pc98::Machine& machine, Request request) {
     pc98::SpeechDriver* speech = machine.host.speech;
     if (speech == nullptr || gameWaitsFor() == GameWait::DecoyPage || !speech->available()) {

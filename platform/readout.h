@@ -55,7 +55,13 @@ inline constexpr RequestKey requestKeys[] = {
 };
 
 // The request of a letter, in either case; none for any other.
-std::optional<Request> requestOf(char32_t letter);
+constexpr std::optional<Request> requestOf(char32_t letter) {
+    if (letter >= 'a' && letter <= 'z') letter = letter - 'a' + 'A';
+    for (const RequestKey& key : requestKeys) {
+        if (static_cast<char32_t>(key.letter) == letter) return key.request;
+    }
+    return std::nullopt;
+}
 
 // Says the words asked for through the machine's speech driver, cutting off
 // what it says.  Call while the game waits (for a key, or in a delay).
