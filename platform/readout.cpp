@@ -159,9 +159,16 @@ std::string questionText(GameWait wait, words::Language language) {
     }
 }
 
+// Requests kept back while keys struck before them wait in the key buffer.
+std::vector<Request> keptBack;
+
 }  // namespace
 
 void ask(pc98::Machine& machine, Request request) {
+    if (!machine.keyboard.empty()) {
+        keptBack.push_back(request);
+        return;
+    }
     pc98::SpeechDriver* speech = machine.host.speech;
     if (speech == nullptr || gameWaitsFor() == GameWait::DecoyPage || !speech->available()) {
         return;
@@ -189,7 +196,19 @@ void beforeKeyWait(pc98::SpeechDriver& speech, bool saidForKey) {
     }
 }
 
+void answerWaiting(pc98::Machine& machine) {
+    if (keptBack.empty() || !machine.keyboard.empty()) {
+        return;
+    }
+    std::vector<Request> requests;
+    requests.swap(keptBack);
+    for (Request request : requests) {
+        ask(machine, request);
+    }
+}
+
 void reset() {
+    keptBack.clear();
     cursor = 0;
     toldCount = 0;
     toldWait = GameWait::Nothing;

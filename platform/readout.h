@@ -64,8 +64,15 @@ constexpr std::optional<Request> requestOf(char32_t letter) {
 }
 
 // Says the words asked for through the machine's speech driver, cutting off
-// what it says.  Call while the game waits (for a key, or in a delay).
+// what it says.  Call while the game waits (for a key, or in a delay).  With
+// keys struck before it still in the key buffer, the words wait until the
+// game has taken them (answerWaiting), so that they tell the box as those
+// keys left it.
 void ask(pc98::Machine& machine, Request request);
+
+// The requests kept back, answered once the key buffer is empty (the
+// services call it whenever the game is about to wait).
+void answerWaiting(pc98::Machine& machine);
 
 // Before the game waits for a key (the services call it): the fuller words
 // for what the last key did and for a question the game has just put, when

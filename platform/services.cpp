@@ -31,9 +31,12 @@ void beeperSet(bool sounding, std::uint16_t counter) {
 // Whether the game has said words of its own since it last waited for a key.
 bool saidSinceKeyWait = false;
 
-// Before the game waits in a delay: the speech driver sends what it was
-// handed.
-void beforeWaiting() { machine->host.speech->handOver(); }
+// Before the game waits in a delay: the words asked for while keys were
+// still to be taken, and the speech driver sends what it was handed.
+void beforeWaiting() {
+    readout::answerWaiting(*machine);
+    machine->host.speech->handOver();
+}
 
 // Before the game waits for a key: the fuller words for what the last key
 // did, after the game's own, then everything sent.
