@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Sets everything up on a fresh Debian machine, builds, and starts the game.
-# Arguments go to the game: a course number 1-5 and/or /F5 or /F6.
+# Sets everything up on a fresh Debian machine, builds (build-play/), and
+# starts the game.  Arguments go to the game: a course number 1-5 and/or
+# /F5 or /F6.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/setup.sh play
-exec build/zomo "$@"
+exec build-play/zomo "$@"

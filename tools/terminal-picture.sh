@@ -5,9 +5,12 @@
 # taken with ImageMagick's import and cropped to the terminal's window.
 #
 #   bash tools/terminal-picture.sh [OUT.png]    (default doc/pictures/xterm.png)
+#
+# It plays ZOMO_PROGRAM, build/zomo unless set.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 out=${1:-doc/pictures/xterm.png}
+program=${ZOMO_PROGRAM:-build/zomo}
 display=:${ZOMO_PICTURE_DISPLAY:-71}
 work=$(mktemp -d)
 pids=()
@@ -23,7 +26,7 @@ export DISPLAY=$display
 for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
 numlockx on
 LANG=C.UTF-8 SDL_AUDIODRIVER=dummy ZOMO_SPEECH=off xterm -u8 -fa 'DejaVu Sans Mono' -fd 'Noto Sans Mono CJK JP' -fs 12 \
-  -geometry 80x25+0+0 -bg black -fg white -bw 0 -title zomo -e build/zomo 1 &
+  -geometry 80x25+0+0 -bg black -fg white -bw 0 -title zomo -e "$program" 1 &
 pids+=($!)
 window=""
 for _ in $(seq 100); do
@@ -39,6 +42,14 @@ for key in KP_2 Down Right KP_5 Down Down KP_4 Right; do
   sleep 0.7
 done
 sleep 1
-eval "$(xdotool getwindowgeometry --shell "$window")"
-import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$out"
-echo "wrote $out (${WIDTH} x ${HEIGHT})"
+# The window's place and size, from xdotool's NAME=VALUE lines.
+declare -A geometry=()
+while IFS='=' read -r name value; do
+  geometry[$name]=$value
+done < <(xdotool getwindowgeometry --shell "$window")
+for name in X Y WIDTH HEIGHT; do
+  [[ ${geometry[$name]:-} =~ ^[0-9]+$ ]] || { echo "terminal-picture: no $name of the xterm window" >&2; exit 1; }
+done
+width=${geometry[WIDTH]} height=${geometry[HEIGHT]}
+import -window root -crop "${width}x${height}+${geometry[X]}+${geometry[Y]}" +repage "$out"
+echo "wrote $out (${width} x ${height})"

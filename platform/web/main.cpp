@@ -101,7 +101,7 @@ public:
             std::uint64_t nowMs = monotonicUs() / 1000;
             auto toBlink = static_cast<int>(raster::BlinkPhaseMs - nowMs % raster::BlinkPhaseMs);
             int wait = toBlink;
-            if (timeoutMs >= 0) wait = std::min(wait, static_cast<int>(timeoutMs - elapsedMs));
+            if (timeoutMs >= 0) wait = std::min(wait, static_cast<int>(static_cast<std::uint64_t>(timeoutMs) - elapsedMs));
             zomo_wait(wait, true);
             present();
         }

@@ -321,8 +321,10 @@ TEST_P(LayoutCycle, ThreePressesGoRoundTheLayouts) {
     Result run = headless::play({"1"}, script, options);
     ASSERT_EQ(run.end, Result::End::Stopped);
 
+    // Named first: clang 14 crashes when this text stands in the list itself.
+    const std::string f5Note = "  １０個のファンクションキーを持つ、ノートパソコン用  (左上角＝Ｆ５)"_sj;
     const std::vector<std::pair<int, std::string>> notes {
-        {1, "  １０個のファンクションキーを持つ、ノートパソコン用  (左上角＝Ｆ５)"_sj},
+        {1, f5Note},
         {2, "  １２個のファンクションキーを持つ、ノートパソコン用  (左上角＝Ｆ６)"_sj},
         {0, "  ２０キーを持つデスクトップパソコン用"_sj},  // the note's trailing blanks are trimmed
     };

@@ -22,8 +22,8 @@
 #include "platform/raster/rasteriser.h"
 #include "png_file.h"
 #include "puzzle/board.h"
+#include "solver/key_names.h"
 #include "solver/solver.h"
-#include "tests/game/support.h"
 
 namespace {
 
@@ -51,13 +51,39 @@ bool screenAfter(const headless::Script& script, pictures::Image& picture) {
     return true;
 }
 
-// Course 1 picked in course selection, then these of the solver's moves.
+// The desktop layout's key for a cell (1..20), by zomo-solve's names of
+// the cell keys: the numeric pad and the editing keys above it.
+headless::Key cellKey(int cell) {
+    const std::string name = solver::cli::cellKeyName(cell, 0);
+    if (name == "HOME") return keys::HomeClr;
+    if (name == "HELP") return keys::Help;
+    if (name == "RETURN") return keys::Return;
+    return keys::pad(name[0]);
+}
+
+headless::Key directionKey(Direction direction) {
+    switch (direction) {
+    case DirectionRight: return keys::Right;
+    case DirectionLeft: return keys::Left;
+    case DirectionUp: return keys::Up;
+    default: return keys::Down;
+    }
+}
+
+// Course 1 picked in course selection, then these of the solver's moves as
+// a player types them: a piece's cell key whenever the moving piece
+// changes, then the direction key.
 headless::Script courseOneWith(std::size_t moveCount) {
     std::vector<solver::Move> moves = solver::solveCourse(1).moves;
     moves.resize(std::min(moveCount, moves.size()));
     headless::Script script;
     script.key(keys::main('1')).key(keys::Return);
-    zomotest::appendMoves(script, moves, 0);
+    int pieceAt = 0;  // where the picked piece's anchor stands now
+    for (const solver::Move& m : moves) {
+        if (m.anchor != pieceAt) script.key(cellKey(m.anchor));
+        script.key(directionKey(m.direction));
+        pieceAt = m.anchor + anchorStep[m.direction];
+    }
     return script;
 }
 

@@ -100,6 +100,55 @@ bool writePng(const Image& image, const std::string& path) {
     return static_cast<bool>(out);
 }
 
+namespace {
+
+// The chunks of a PNG file that a picture of this tool has.
+struct Chunks {
+    std::string header, palette, packed;
+};
+
+// The IHDR, PLTE and (joined) IDAT chunks of a file's bytes after the
+// signature; a chunk that runs past the end ends the reading.
+Chunks chunksOf(const std::string& file) {
+    Chunks chunks;
+    for (std::size_t at = Signature.size(); at + 12 <= file.size();) {
+        std::uint32_t length = get32(file, at);
+        if (length > file.size() - at - 12) break;
+        std::string type = file.substr(at + 4, 4);
+        if (type == "IHDR") chunks.header = file.substr(at + 8, length);
+        if (type == "PLTE") chunks.palette = file.substr(at + 8, length);
+        if (type == "IDAT") chunks.packed += file.substr(at + 8, length);
+        at += 12 + length;
+    }
+    return chunks;
+}
+
+// The dots of unpacked, unfiltered rows as R G B A, through the palette when
+// there is one; "" or what is wrong with them.
+std::string dotsOf(const std::string& raw, const std::string& palette, bool indexed, Image& image) {
+    const auto width = static_cast<std::size_t>(image.width), height = static_cast<std::size_t>(image.height);
+    const std::size_t rowBytes = width * (indexed ? 1u : 4u);
+    image.rgba.clear();
+    image.rgba.reserve(width * height * 4);
+    for (std::size_t y = 0; y < height; ++y) {
+        const char* line = raw.data() + y * (rowBytes + 1);
+        if (line[0] != 0) return "a row with a PNG filter (only unfiltered rows are read)";
+        for (std::size_t x = 0; x < width; ++x) {
+            if (!indexed) {
+                image.rgba.insert(image.rgba.end(), line + 1 + x * 4, line + 1 + x * 4 + 4);
+                continue;
+            }
+            auto entry = static_cast<std::size_t>(static_cast<unsigned char>(line[1 + x]));
+            if (entry * 3 + 3 > palette.size()) return "a dot whose palette entry is missing";
+            for (std::size_t i = 0; i < 3; ++i) image.rgba.push_back(static_cast<std::uint8_t>(palette[entry * 3 + i]));
+            image.rgba.push_back(0xFF);
+        }
+    }
+    return "";
+}
+
+}  // namespace
+
 bool readPng(const std::string& path, Image& image, std::string& error) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
@@ -111,16 +160,8 @@ bool readPng(const std::string& path, Image& image, std::string& error) {
         error = path + " is not a PNG file";
         return false;
     }
-    std::string header, palette, packed;
-    for (std::size_t at = Signature.size(); at + 12 <= file.size();) {
-        std::uint32_t length = get32(file, at);
-        if (length > file.size() - at - 12) break;
-        std::string type = file.substr(at + 4, 4);
-        if (type == "IHDR") header = file.substr(at + 8, length);
-        if (type == "PLTE") palette = file.substr(at + 8, length);
-        if (type == "IDAT") packed += file.substr(at + 8, length);
-        at += 12 + length;
-    }
+    const Chunks chunks = chunksOf(file);
+    const std::string& header = chunks.header;
     if (header.size() != 13 || header[8] != '\x08' || (header[9] != Palette && header[9] != TrueColourAlpha) ||
         header.compare(10, 3, std::string(3, '\0')) != 0) {
         error = path + " is not an eight-bit palette or RGBA picture without interlace";
@@ -132,11 +173,10 @@ bool readPng(const std::string& path, Image& image, std::string& error) {
         error = path + ": a picture of " + std::to_string(width) + " x " + std::to_string(height) + " dots";
         return false;
     }
-    const std::size_t rowBytes = width * (indexed ? 1u : 4u);
-    std::string raw((rowBytes + 1) * height, '\0');
+    std::string raw((width * (indexed ? 1u : 4u) + 1) * height, '\0');
     uLongf rawSize = static_cast<uLongf>(raw.size());
-    if (uncompress(reinterpret_cast<Bytef*>(raw.data()), &rawSize, reinterpret_cast<const Bytef*>(packed.data()),
-                   static_cast<uLong>(packed.size())) != Z_OK ||
+    if (uncompress(reinterpret_cast<Bytef*>(raw.data()), &rawSize, reinterpret_cast<const Bytef*>(chunks.packed.data()),
+                   static_cast<uLong>(chunks.packed.size())) != Z_OK ||
         rawSize != raw.size()) {
         error = path + ": the picture data does not unpack to " + std::to_string(width) + " x " +
                 std::to_string(height) + " dots";
@@ -144,27 +184,9 @@ bool readPng(const std::string& path, Image& image, std::string& error) {
     }
     image.width = static_cast<int>(width);
     image.height = static_cast<int>(height);
-    image.rgba.clear();
-    image.rgba.reserve(static_cast<std::size_t>(width) * height * 4);
-    for (std::size_t y = 0; y < height; ++y) {
-        const char* line = raw.data() + y * (rowBytes + 1);
-        if (line[0] != 0) {
-            error = path + ": a row with a PNG filter (only unfiltered rows are read)";
-            return false;
-        }
-        for (std::size_t x = 0; x < width; ++x) {
-            if (!indexed) {
-                image.rgba.insert(image.rgba.end(), line + 1 + x * 4, line + 1 + x * 4 + 4);
-                continue;
-            }
-            auto entry = static_cast<std::size_t>(static_cast<unsigned char>(line[1 + x]));
-            if (entry * 3 + 3 > palette.size()) {
-                error = path + ": a dot whose palette entry is missing";
-                return false;
-            }
-            for (std::size_t i = 0; i < 3; ++i) image.rgba.push_back(static_cast<std::uint8_t>(palette[entry * 3 + i]));
-            image.rgba.push_back(0xFF);
-        }
+    if (std::string fault = dotsOf(raw, chunks.palette, indexed, image); !fault.empty()) {
+        error = path + ": " + fault;
+        return false;
     }
     return true;
 }

@@ -124,7 +124,7 @@ private:
 
     void put(char32_t cp) {
         int width = ambiguousWideWidth(cp);
-        if (row_ < 0 || row_ >= pc98::Rows || column_ < 0 || column_ + width > pc98::Columns) {
+        if (row_ < 0 || row_ >= rows_ || column_ < 0 || column_ + width > columns_) {
             std::ostringstream where;
             where << "U+" << std::hex << static_cast<unsigned>(cp) << std::dec << " at row " << row_ + 1
                   << " column " << column_ + 1 << " runs outside the 80 x 25 screen";
