@@ -121,6 +121,7 @@ TurnEnd dispatch() {
         if (gameState.modifier == ModifierShift) {
             gameState.modifier = ModifierNone;
             reportTime();
+            noteOutcome(KeyOutcome::TimeShown, 0, gameState.elapsedSeconds);
         } else {
             speakMoveCount();
         }

@@ -182,8 +182,8 @@ int slideStop(SlideWay way);
 // made (value: the piece's new anchor), a slide refused at the edge or by a
 // piece in the way (value: that piece's cell), a slide key with nothing
 // picked, the key layout changed (value: the new layout), a course drawn in
-// course selection (value: the course), or play going on after the quit
-// dialog.
+// course selection (value: the course), play going on after the quit
+// dialog, or the time shown by SHIFT+SPACE (value: its seconds).
 enum class KeyOutcome : std::int16_t {
     None,
     Slid,
@@ -192,7 +192,8 @@ enum class KeyOutcome : std::int16_t {
     NothingPicked,
     LayoutChanged,
     CourseShown,
-    PlayGoesOn
+    PlayGoesOn,
+    TimeShown
 };
 struct OutcomeNote {
     KeyOutcome outcome;

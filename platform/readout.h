@@ -13,7 +13,8 @@
 //   cell picked, that nothing is picked; the key layout's name after N; the
 //   course drawn in course selection (and, on coming there, its keys); the
 //   quit dialog's question with its answers, and play going on after it;
-//   after a win, the win sentence and the replay question.  They follow the
+//   the time SHIFT+SPACE shows; after a win, the win sentence and the
+//   replay question.  They follow the
 //   game's own word for the same key, never cutting it off.
 //
 // Both go to the machine's speech driver alone (and so to the speech server,

@@ -276,6 +276,10 @@ std::string quitQuestionText(Language language) {
 
 std::string playGoesOnText(Language language) { return japanese(language) ? "ゾモラキ ケーゾク" : "playing on"; }
 
+std::string timeShownText(int seconds, Language language) {
+    return timeText(seconds, language) + (japanese(language) ? " ケーカ" : " played");
+}
+
 std::string wonText(int course, int moves, int seconds, Language language) {
     if (japanese(language)) {
         return "オメデトー。チャレンジ " + number(course) + " ヲ " + movesText(moves, language) + " デ クリア、" +

@@ -102,6 +102,7 @@ std::string courseText(int course, Language language);
 std::string coursePromptText(Language language);
 std::string quitQuestionText(Language language);
 std::string playGoesOnText(Language language);
+std::string timeShownText(int seconds, Language language);  // the time SHIFT+SPACE shows
 std::string wonText(int course, int moves, int seconds, Language language);
 
 // Texts said one after another as one: joined with the language's pause.

@@ -140,10 +140,16 @@ class Recorder:
         samples = numpy.frombuffer(bytes(self.data[: len(self.data) // 2 * 2]), dtype="<i2")
         with open(self.path, "wb") as out:
             out.write(samples.tobytes())
-        # The first sample's moment: no chunk can have come before its
-        # samples were made, and the least delayed one tells it best.
-        start = min(moment - count / 2 / RATE for moment, count in self.chunks)
-        return samples, start
+        return samples, [(moment, count // 2) for moment, count in self.chunks]
+
+
+def first_sample_moment(chunks, around):
+    """The first sample's moment as the chunks that came within 10 s of a
+    moment tell it: no chunk can have come before its samples were made,
+    and the least delayed one tells it best (the sink's clock and the
+    monotonic one may drift apart a little over minutes)."""
+    near = [moment - count / RATE for moment, count in chunks if abs(moment - around) < 10]
+    return min(near) if near else min(moment - count / RATE for moment, count in chunks)
 
 
 def solution_keys(zomo):
@@ -214,12 +220,12 @@ def voiced(samples):
     return numpy.abs(samples[: n * ms].reshape(n, ms).astype(numpy.int32)).max(axis=1) > VOICE
 
 
-def words_of_keys(samples, start, moments):
+def words_of_keys(samples, chunks, moments):
     """Each key's words: when they began and when they went quiet (ms on
     the recording's own time line), None where a key said nothing."""
     voice = voiced(samples)
     spans = []
-    at = [int(round((m - start) * 1000)) for m in moments] + [len(voice)]
+    at = [int(round((m - first_sample_moment(chunks, m)) * 1000)) for m in moments] + [len(voice)]
     for k in range(len(moments)):
         begin = None
         # The first voice after the key, before the key after the next
@@ -228,7 +234,7 @@ def words_of_keys(samples, start, moments):
         # cut off first: the key's own begin after the silence that follows.
         limit = min(at[k + 2] if k + 2 < len(at) else at[-1], len(voice))
         i = max(at[k], 0)
-        if i < limit and voice[i]:
+        if i < limit and voice[max(i - 10, 0):i].any():
             quiet = 0
             while i < limit and quiet < 10:
                 quiet = 0 if voice[i] else quiet + 1
@@ -286,16 +292,16 @@ def main():
                 time.sleep(1.0)
                 moments = play(zomo, sound, keys, step, words, args.lang)
                 time.sleep(0.5)
-                samples, start = recorder.finish()
+                samples, chunks = recorder.finish()
             finally:
                 sound.stop()
                 shutil.rmtree(folder, ignore_errors=True)
             with open(name + ".json", "w") as out:
-                json.dump({"start": start, "moments": moments}, out)
+                json.dump({"chunks": chunks, "moments": moments}, out)
         with open(name + ".json") as saved:
             timing = json.load(saved)
         samples = numpy.fromfile(name + ".raw", dtype="<i2")
-        return samples, words_of_keys(samples, timing["start"], timing["moments"])
+        return samples, words_of_keys(samples, timing["chunks"], timing["moments"])
 
     # How long each key's words take when nothing cuts them: the game's own
     # word alone, and with the fuller words after it.

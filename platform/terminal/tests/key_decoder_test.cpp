@@ -335,6 +335,8 @@ const Case requestCases[] = {
     {"F12WithAModifierThenEscapeDropsIt", Mode::Legacy, {at(0, "\x1b[24;2~\x1b"), tick(Timeout), at(Timeout, "a")},
      {key(0x1D, 'a')}},
     typed("F12AloneStaysTheKanaLock", Mode::Legacy, "\x1b[24~\x1b[24~", {state(K), state(0)}),
+    typed("RxvtF12WithShiftCtrlOrBoth", Mode::Legacy, "\x1b[24$b\x1b[24^p\x1b[24@g", {ask('B'), ask('P'), ask('G')}),
+    typed("RxvtShiftedEditingKey", Mode::Legacy, "\x1b[2$\x1b[5^", {key(0x38, 0, S), key(0x37, 0, C)}),
     typed("KittyF12WithShiftThenTheLetter", Mode::Kitty, "\x1b[57441;2u\x1b[24;2~\x1b[24;2:3~\x1b[57441;1:3u\x1b[100u",
           {state(S), state(0), ask('D')}),
 };

@@ -17,7 +17,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/../../.." && pwd)
 program=${ZOMO_PROGRAM:-$root/build/zomo}
 terminals=("$@")
-[ ${#terminals[@]} -gt 0 ] || terminals=(xterm kitty foot mlterm urxvt st xfce4-terminal alacritty tmux screen)
+[ ${#terminals[@]} -gt 0 ] || terminals=(xterm kitty foot mlterm urxvt st xfce4-terminal alacritty tmux tmux-extended screen)
 work=$(mktemp -d /tmp/zomo-keys-XXXXXX)
 pids=()
 cleanup() {
@@ -66,31 +66,33 @@ try() {
   sleep 1.2
   after=$(said | tail -n +$((before + 1)))
   case "$after" in
-    *"row "*|*"course 1,"*) echo "words" ;;
+    *"row "*|*"course 1,"*|*"picked"*|*"edge"*) echo "words" ;;
     "") echo "nothing" ;;
     *) echo "other: $(echo "$after" | head -1 | cut -c1-40)" ;;
   esac
 }
 
-for terminal in "${terminals[@]}"; do
-  command -v "$terminal" >/dev/null || { printf '%-16s not installed\n' "$terminal"; continue; }
+# Starts build/zomo in a terminal and focuses its window.
+start() {
+  local terminal=$1
   rm -f "$work/said.txt"
   tpids=()
   case "$terminal" in
     xterm) xterm -geometry 80x25+0+0 -title zomo -e $game & ;;
-    kitty) kitty --title zomo -o initial_window_width=80c -o initial_window_height=25c sh -c "$game" & ;;
+    kitty) kitty --title zomo -o initial_window_width=80c -o initial_window_height=25c sh -c "$game" 2>/dev/null & ;;
     foot)
       mkdir -p "$work/run" && chmod 700 "$work/run"
       XDG_RUNTIME_DIR=$work/run weston --backend=x11-backend.so --width=1100 --height=700 --socket=wl-zomo >"$work/weston.log" 2>&1 &
       tpids+=($!)
       sleep 3
-      XDG_RUNTIME_DIR=$work/run WAYLAND_DISPLAY=wl-zomo foot --title zomo sh -c "$game" & ;;
+      XDG_RUNTIME_DIR=$work/run WAYLAND_DISPLAY=wl-zomo foot --title zomo sh -c "$game" 2>/dev/null & ;;
     mlterm) mlterm --geometry 80x25+0+0 --title zomo -e sh -c "$game" & ;;
     urxvt) urxvt -geometry 80x25+0+0 -title zomo -e sh -c "$game" & ;;
-    st) st -g 80x25+0+0 -t zomo -e sh -c "$game" & ;;
-    xfce4-terminal) xfce4-terminal --disable-server --geometry 80x25+0+0 --title zomo -x sh -c "$game" & ;;
-    alacritty) alacritty --title zomo -e sh -c "$game" & ;;
+    st) st -g 80x25+0+0 -t zomo -e sh -c "$game" 2>/dev/null & ;;
+    xfce4-terminal) xfce4-terminal --disable-server --geometry 80x25+0+0 --title zomo -x sh -c "$game" 2>/dev/null & ;;
+    alacritty) alacritty --title zomo -e sh -c "$game" 2>/dev/null & ;;
     tmux) xterm -geometry 80x26+0+0 -title zomo -e tmux -L zomo-keys -f /dev/null new-session "$game" & ;;
+    tmux-extended) xterm -geometry 80x26+0+0 -title zomo -e tmux -L zomo-keys -f /dev/null set -s extended-keys on \; new-session "$game" & ;;
     screen) xterm -geometry 80x26+0+0 -title zomo -e screen -S zomo-keys sh -c "$game" & ;;
   esac
   tpids+=($!)
@@ -102,11 +104,29 @@ for terminal in "${terminals[@]}"; do
   done
   sleep 3
   [ -n "$window" ] && xdotool windowfocus --sync "$window" 2>/dev/null || true
-  printf '%-16s Ctrl+Shift+B: %-22s Shift+F12 B: %-22s Ctrl+F12 G: %-22s Alt+F12 B: %s\n' "$terminal" \
-    "$(try ctrl+shift+b)" "$(try shift+F12 b)" "$(try ctrl+F12 g)" "$(try alt+F12 b)"
+}
+
+stop() {
   xdotool key Escape 2>/dev/null; sleep 1.5; xdotool key Return 2>/dev/null; sleep 1
   for pid in "${tpids[@]}"; do kill "$pid" 2>/dev/null || true; done
   tmux -L zomo-keys kill-server 2>/dev/null || true
-  screen -S zomo-keys -X quit 2>/dev/null || true
+  screen -S zomo-keys -X quit >/dev/null 2>&1 || true
   sleep 1
+}
+
+for terminal in "${terminals[@]}"; do
+  command -v "${terminal%-extended}" >/dev/null || { printf '%-16s not installed\n' "$terminal"; continue; }
+  start "$terminal"
+  printf '%-16s Shift+F12 B: %-10s Ctrl+F12 G: %-10s Alt+F12 B: %-10s' "$terminal" \
+    "$(try shift+F12 b)" "$(try ctrl+F12 g)" "$(try alt+F12 b)"
+  stop
+  # Each letter with Ctrl+Shift, in a terminal of its own (a terminal that
+  # keeps a letter for itself may open something that takes the keys after).
+  arrived=""
+  for letter in b p g e s d f x; do
+    start "$terminal"
+    [ "$(try ctrl+shift+$letter)" = words ] && arrived+=$letter || arrived+=-
+    stop
+  done
+  printf ' Ctrl+Shift+ BPGESDFX: %s\n' "$arrived"
 done
