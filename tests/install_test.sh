@@ -1,9 +1,10 @@
 #!/bin/sh
-# cmake --install --strip puts the programs, the manual page and the README
-# (with the pictures it shows) in place, in the folders GNUInstallDirs gives
-# (relative to the prefix), the programs stripped and working, and the
-# manual page renders; with the window game, zomo-window, its desktop entry
-# and metainfo, and its icon at every size, each a PNG of that size.
+# cmake --install --strip puts the programs (stripped and working), a
+# manual page for each, and the documents (the README with the pictures it
+# shows and the guides it links, the news, the licence) in place, in the
+# folders GNUInstallDirs gives (relative to the prefix), and the manual
+# pages render; with the window game, zomo-window, its desktop entry and
+# metainfo, and its icon at every size, each a PNG of that size.
 #
 #   install_test.sh PREFIX BUILD BINDIR MANDIR DOCDIR DATADIR [ICON_ID SIZE...]
 set -eu
@@ -12,6 +13,7 @@ shift 6
 fail() { echo "install_test: $*" >&2; exit 1; }
 rm -rf "$prefix"
 cmake --install "$build" --prefix "$prefix" --strip >/dev/null
+doc=$prefix/$docdir
 programs="zomo zomo-solve"
 [ $# -gt 0 ] && programs="$programs zomo-window"
 for program in $programs; do
@@ -20,15 +22,26 @@ for program in $programs; do
   if readelf -S "$prefix/$bindir/$program" | grep -q '\.symtab'; then
     fail "$bindir/$program is not stripped"
   fi
+  page=$prefix/$mandir/man6/$program.6
+  test -f "$page" || fail "no manual page for $program"
+  # Rendered, with its name and this version on it, and without a word
+  # the build should have filled in.
+  text=$(LC_ALL=C MANWIDTH=80 man -l "$page" 2>&1) || fail "the manual page of $program does not render"
+  printf '%s\n' "$text" | grep -qE "^ +$program +- " || fail "the manual page of $program does not name it"
+  printf '%s\n' "$text" | grep -q '@' && fail "the manual page of $program has a word left to fill in"
+  printf '%s\n' "$text" | grep -q "^Zomoraki [0-9]" || fail "the manual page of $program gives no version"
 done
 "$prefix/$bindir/zomo-solve" 1 | grep -q . || fail "the installed zomo-solve does not solve course 1"
-test -f "$prefix/$docdir/README.md" || fail "no $docdir/README.md"
-# The README's pictures, where its links find them (there are some).
-grep -q '<img src="' "$prefix/$docdir/README.md" || fail "no pictures in the README"
-for picture in $(grep -o '<img src="[^"]*"' "$prefix/$docdir/README.md" | sed 's/^<img src="//; s/"$//'); do
-  test -f "$prefix/$docdir/$picture" || fail "the README shows $picture, not installed"
+test -f "$doc/README.md" || fail "no README in $docdir"
+grep -q 'MIT License' "$doc/LICENSE" || fail "no licence in $docdir"
+test -f "$doc/NEWS.md" || fail "no NEWS.md in $docdir"
+# The README's pictures and the guides it links to, where its links find
+# them (there are some of each).
+grep -q '<img src="' "$doc/README.md" || fail "no pictures in the README"
+grep -q '](.*\.md)' "$doc/README.md" || fail "no guides linked from the README"
+for target in $(grep -o '<img src="[^"]*"\|]([^)]*)' "$doc/README.md" | sed 's/^<img src="//; s/"$//; s/^](//; s/)$//' | grep -v '^https\?:'); do
+  test -f "$doc/$target" || fail "the README links to $target, not installed"
 done
-MANWIDTH=80 man -l "$prefix/$mandir/man6/zomo.6" | grep -q 'EXIT STATUS' || fail "the manual page does not render"
 if [ $# -gt 0 ]; then
   id=$1
   shift

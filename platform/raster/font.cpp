@@ -35,6 +35,21 @@ bool boxGlyph(std::uint16_t code, WideGlyph& glyph) {
     return true;
 }
 
+// The win marks, ▼: a solid triangle the whole 16 dots wide, as the PC-98's
+// font draws it, so that a row of them fills an opening edge to edge
+// (Unifont's is narrower and leaves gaps between the marks).  Its top edge
+// on dot row 1, one dot narrower on each side every two rows, down to the
+// two middle dots on row 15.
+constexpr std::uint16_t WinMark = 0x81A5;
+
+void winMarkGlyph(WideGlyph& glyph) {
+    glyph.rows[0] = 0;
+    for (int r = 1; r < 16; ++r) {
+        int inset = (r - 1) / 2;
+        glyph.rows[r] = static_cast<std::uint16_t>((0xFFFFu >> inset) & (0xFFFFu << inset));
+    }
+}
+
 }  // namespace
 
 bool halfGlyph(std::uint16_t code, HalfGlyph& glyph) {
@@ -48,6 +63,10 @@ bool halfGlyph(std::uint16_t code, HalfGlyph& glyph) {
 
 bool wideGlyph(std::uint16_t code, WideGlyph& glyph) {
     if (boxGlyph(code, glyph)) {
+        return true;
+    }
+    if (code == WinMark) {
+        winMarkGlyph(glyph);
         return true;
     }
     const std::uint16_t* end = font_table::wideCodes + font_table::wideCount;

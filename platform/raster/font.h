@@ -1,7 +1,8 @@
 // The glyphs of the PC-98 text screen: half-width characters (ASCII with
 // the yen sign at 0x5C, half-width katakana) 8 x 16, full-width ones
 // 16 x 16, from GNU Unifont's Japanese forms, and the NEC box glyphs of
-// JIS row 12 drawn as the PC-98 draws them, so that frames join exactly.
+// JIS row 12 and the win mark ▼ drawn as the PC-98 draws them, so that
+// frames join exactly and a row of marks fills its opening.
 #pragma once
 
 #include <cstddef>

@@ -21,6 +21,15 @@ constexpr int MostSamples = 4096;
 // thread has stopped rendering.
 constexpr int InboxLimit = 4096;
 
+// The playhead's rest lead is the SDL device's: room for a change to cross
+// from the game's thread to the device's callback.  Here a change crosses
+// in well under a millisecond (the audio thread takes the page's messages
+// between quanta), so the playhead is handed a clock this far ahead of the
+// game's: at rest it stands PageLeadSamples behind the true clock, and it
+// widens from there under load as on Linux.
+constexpr std::int64_t PageLeadSamples = 2 * 48;
+constexpr std::int64_t ClockAhead = pc98::Playhead::BaseLeadSamples - PageLeadSamples;
+
 pc98::BeeperRenderer renderer;
 pc98::Playhead playhead;
 pc98::BeeperEvent inbox[InboxLimit];
@@ -57,7 +66,7 @@ __attribute__((export_name("zomo_beeper_render"))) const float* zomoBeeperRender
     }
     bool silent = renderer.silent();
     std::int64_t queued = renderer.firstQueued();
-    std::int64_t first = playhead.next(static_cast<std::int64_t>(now), silent, queued,
+    std::int64_t first = playhead.next(static_cast<std::int64_t>(now) + ClockAhead, silent, queued,
                                        {inbox, static_cast<std::size_t>(inboxCount)}, count);
     inboxCount = 0;
     if (silent && queued < first + count) {
@@ -84,10 +93,14 @@ __attribute__((export_name("zomo_beeper_tunes"))) double zomoBeeperTunes() { ret
 // The playhead's lead behind the clock, and the changes that came too late
 // for it (each lengthened the note before it).
 __attribute__((export_name("zomo_beeper_lead"))) double zomoBeeperLead() {
-    return static_cast<double>(playhead.lead());
+    return static_cast<double>(playhead.lead() - ClockAhead);
 }
 __attribute__((export_name("zomo_beeper_late_changes"))) double zomoBeeperLateChanges() {
     return static_cast<double>(playhead.lateChanges());
+}
+// Nothing sounds and nothing is waiting: a quantum needs no rendering.
+__attribute__((export_name("zomo_beeper_idle"))) int zomoBeeperIdle() {
+    return inboxCount == 0 && renderer.idle() ? 1 : 0;
 }
 // Silent samples rendered since the speaker last changed or sounded.
 __attribute__((export_name("zomo_beeper_quiet"))) double zomoBeeperQuiet() {

@@ -43,6 +43,7 @@
 #include "platform/raster/rasteriser.h"
 #include "platform/speech/count_reading.h"
 #include "platform/web/web_audio.h"
+#include "platform/web/web_keys.h"
 
 // The page's side (web.js keeps the key queue and the canvas).
 EM_JS(void, zomo_draw, (const std::uint8_t* rgba, int x, int y, int width, int height), {
@@ -65,6 +66,9 @@ EM_JS(int, zomo_keys_queued, (), { return Module.zomoKeysQueued(); });
 EM_JS(void, zomo_say, (const char* utf8, const char* reading), {
     Module.zomoSay(UTF8ToString(utf8), UTF8ToString(reading));
 });
+// The game polls for keys in the play loop: a course is in play (the page
+// asks before it is left).
+EM_JS(void, zomo_in_play, (), { Module.zomoInPlay(); });
 // The game has ended: the page says so; the program never resumes.
 EM_JS(void, zomo_ended, (int code), {
     return Asyncify.handleSleep(function(wakeUp) { Module.zomoEnded(code); });
@@ -72,13 +76,16 @@ EM_JS(void, zomo_ended, (int code), {
 
 namespace {
 
-// The kinds of key event in the queue: a key struck, or only the key state
-// changed.
+// The kinds of key event in the queue: a key struck, only the key state
+// changed, or a main key (the JIS character at its place in the scan's
+// byte, its keycap's character in the character's: web::mainKey finds the
+// key struck).
 constexpr int KeyStruck = 1;
 constexpr int StateOnly = 2;
+constexpr int MainKey = 3;
 
-// A character the page delivers for a main-keyboard key: the JIS key that
-// types it.
+// A character the page delivers for a key with no place on the JIS
+// keyboard: the JIS key that types it.
 constexpr std::uint8_t LookUpScan = 0xFF;
 
 class WebFrontend final : public pc98::Frontend {
@@ -90,18 +97,23 @@ public:
         for (const raster::Rect& r : changed) zomo_draw(screen_.rgba(), r.x, r.y, r.width, r.height);
     }
 
-    // Wakes at each change of the blink phase too, so that blinking text
-    // blinks while the game waits for a key.
+    // Wakes at each change of the blink phase too while blinking text is on
+    // the screen, so that it blinks while the game waits for a key; else
+    // only when the wait ends (the clock's next second in play).  A wait
+    // with a limit is the play loop's poll: a course is in play.
     void waitForInput(int timeoutMs) override {
+        if (timeoutMs >= 0) zomo_in_play();
         std::uint64_t start = monotonicUs();
         for (;;) {
             if (takeKeys()) return;
             std::uint64_t elapsedMs = (monotonicUs() - start) / 1000;
             if (timeoutMs >= 0 && elapsedMs >= static_cast<std::uint64_t>(timeoutMs)) return;
-            std::uint64_t nowMs = monotonicUs() / 1000;
-            auto toBlink = static_cast<int>(raster::BlinkPhaseMs - nowMs % raster::BlinkPhaseMs);
-            int wait = toBlink;
-            if (timeoutMs >= 0) wait = std::min(wait, static_cast<int>(static_cast<std::uint64_t>(timeoutMs) - elapsedMs));
+            int wait = timeoutMs >= 0 ? static_cast<int>(static_cast<std::uint64_t>(timeoutMs) - elapsedMs) : -1;
+            if (blinking()) {
+                std::uint64_t nowMs = monotonicUs() / 1000;
+                auto toBlink = static_cast<int>(raster::BlinkPhaseMs - nowMs % raster::BlinkPhaseMs);
+                wait = wait < 0 ? toBlink : std::min(wait, toBlink);
+            }
             zomo_wait(wait, true);
             present();
         }
@@ -125,6 +137,17 @@ public:
     }
 
 private:
+    // Whether a cell that shows blinks.
+    bool blinking() const {
+        for (int row = 1; row <= pc98::Rows; ++row) {
+            for (int column = 1; column <= pc98::Columns; ++column) {
+                std::uint8_t a = machine_.console.cell(column, row).attribute;
+                if ((a & pc98::AttrVisible) != 0 && (a & pc98::AttrBlink) != 0) return true;
+            }
+        }
+        return false;
+    }
+
     // Puts every queued key event into the keyboard; true if there was one.
     bool takeKeys() {
         bool any = false;
@@ -135,6 +158,12 @@ private:
             auto character = static_cast<std::uint8_t>(event >> 8 & 0xFF);
             auto state = static_cast<std::uint8_t>(event & 0xFF);
             machine_.keyboard.setKeyState(state);
+            if (kind == MainKey) {
+                // A main key by its place and its keycap (web_keys.h).
+                web::StruckKey key = web::mainKey(scan, character, state);
+                machine_.keyboard.press(key.scan, key.character);
+                continue;
+            }
             if (kind != KeyStruck) continue;  // StateOnly
             if (scan == LookUpScan) {
                 pc98::JisKey key = pc98::jisKeyOf(character);
@@ -195,7 +224,8 @@ std::string factsJson() {
     json += "\"state\":{" + field("Shift", pc98::StateShift) + "," + field("Caps", pc98::StateCaps) + "," +
             field("Kana", pc98::StateKana) + "," + field("Grph", pc98::StateGrph) + "," +
             field("Ctrl", pc98::StateCtrl) + "},";
-    json += "\"event\":{" + field("KeyStruck", KeyStruck) + "," + field("StateOnly", StateOnly) + "}}";
+    json += "\"event\":{" + field("KeyStruck", KeyStruck) + "," + field("StateOnly", StateOnly) + "," +
+            field("MainKey", MainKey) + "}}";
     return json;
 }
 

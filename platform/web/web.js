@@ -1,38 +1,75 @@
 // The page's side of the web front end (main.cpp): the canvas, the key
-// queue that the game's waits resume on, and the page shown when the game
-// has ended.  Put in front of the program's own script (--pre-js).
+// queue that the game's waits resume on, the kana lock's lamp, full screen,
+// and the page shown when the game has ended.  Put in front of the
+// program's own script (--pre-js).  The machine's facts (the screen's size,
+// the PC-98 scan codes, the pad's order, the key-state bits, the kinds of
+// queued event) come from the program (Module._zomo_facts) once its runtime
+// is up.
 (function () {
   'use strict';
-  var Width = 640, Height = 400;
-  var StateShift = 0x01, StateCaps = 0x02, StateKana = 0x04, StateGrph = 0x08, StateCtrl = 0x10;
-  var KeyStruck = 1, StateOnly = 2;
-  // A character typed on the main keyboard: the program finds its JIS key.
-  var LookUpScan = 0xFF;
+  var facts = null, named = null;
+  var Width, Height, StateShift, StateCaps, StateKana, StateGrph, StateCtrl, KeyStruck, StateOnly, MainKey;
+  // A character typed on a key that has no place on the JIS keyboard: the
+  // program finds the JIS key that types it.
+  var LookUpScan;
 
-  // PC-98 scan codes and characters of the keys that are not typed
-  // characters, by KeyboardEvent.code.
-  var named = {
-    Escape: [0x00, 0x1B], Backspace: [0x0E, 0x08], Tab: [0x0F, 0x09],
-    Enter: [0x1C, 0x0D], NumpadEnter: [0x1C, 0x0D], Space: [0x34, 0x20],
-    // ROLL UP brings the next page, as Page Down does.
-    PageDown: [0x36, 0], PageUp: [0x37, 0], Insert: [0x38, 0], Delete: [0x39, 0],
-    ArrowUp: [0x3A, 0], ArrowLeft: [0x3B, 0], ArrowRight: [0x3C, 0], ArrowDown: [0x3D, 0],
-    Home: [0x3E, 0], End: [0x3F, 0], F11: [0x52, 0]
+  // The main keyboard by place (KeyboardEvent.code names a key by its place
+  // on a US keyboard): the JIS keycap's character at each place.  The
+  // program strikes the JIS key there, with the character the keycap typed
+  // (web_keys.h).
+  var places = {
+    Minus: '-', Equal: '^', IntlYen: '\\', BracketLeft: '@', BracketRight: '[', Semicolon: ';', Quote: ':',
+    Backslash: ']', Comma: ',', Period: '.', Slash: '/', IntlRo: '_'
   };
-  var pad = ['NumpadSubtract', 'NumpadDivide', 'Numpad7', 'Numpad8', 'Numpad9', 'NumpadMultiply',
-             'Numpad4', 'Numpad5', 'Numpad6', 'NumpadAdd', 'Numpad1', 'Numpad2', 'Numpad3',
-             'NumpadEqual', 'Numpad0', 'NumpadComma', 'NumpadDecimal'];
-  var padCharacters = '-/789*456+123=0,.';
-  pad.forEach(function (code, i) { named[code] = [0x40 + i, padCharacters.charCodeAt(i)]; });
-  for (var f = 1; f <= 10; ++f) named['F' + f] = [0x62 + f - 1, 0];
+  for (var d = 0; d <= 9; ++d) places['Digit' + d] = String(d);
+  'abcdefghijklmnopqrstuvwxyz'.split('').forEach(function (l) { places['Key' + l.toUpperCase()] = l; });
+
+  // The PC-98 keys that are not typed characters, by KeyboardEvent.code:
+  // the key's name among the program's scan codes, and the character it
+  // types.
+  var keyNames = {
+    Escape: ['Esc', 0x1B], Backspace: ['Backspace', 0x08], Tab: ['Tab', 0x09],
+    Enter: ['Return', 0x0D], NumpadEnter: ['Return', 0x0D], Space: ['Space', 0x20],
+    // ROLL UP brings the next page, as Page Down does.
+    PageDown: ['RollUp', 0], PageUp: ['RollDown', 0], Insert: ['Ins', 0], Delete: ['Del', 0],
+    ArrowUp: ['Up', 0], ArrowLeft: ['Left', 0], ArrowRight: ['Right', 0], ArrowDown: ['Down', 0],
+    Home: ['HomeClr', 0], End: ['Help', 0], F11: ['Vf1', 0]
+  };
+  // The numeric pad's keys by the character each types; the program says
+  // their order from the scan code PadMinus on.
+  var padKeys = {
+    NumpadSubtract: '-', NumpadDivide: '/', NumpadMultiply: '*', NumpadAdd: '+', NumpadEqual: '=',
+    NumpadComma: ',', NumpadDecimal: '.'
+  };
+  for (var n = 0; n <= 9; ++n) padKeys['Numpad' + n] = String(n);
+
+  // The facts, and from them the scan code and character of each named key.
+  function takeFacts() {
+    facts = JSON.parse(UTF8ToString(Module._zomo_facts()));
+    Width = facts.screen.width;
+    Height = facts.screen.height;
+    var st = facts.state, ev = facts.event, scan = facts.scan;
+    StateShift = st.Shift; StateCaps = st.Caps; StateKana = st.Kana; StateGrph = st.Grph; StateCtrl = st.Ctrl;
+    KeyStruck = ev.KeyStruck; StateOnly = ev.StateOnly; MainKey = ev.MainKey;
+    LookUpScan = scan.LookUp;
+    named = {};
+    Object.keys(keyNames).forEach(function (code) { named[code] = [scan[keyNames[code][0]], keyNames[code][1]]; });
+    Object.keys(padKeys).forEach(function (code) {
+      var c = padKeys[code];
+      named[code] = [scan.PadMinus + facts.pad.indexOf(c), c.charCodeAt(0)];
+    });
+    for (var f = 1; f <= 10; ++f) named['F' + f] = [scan.F1 + f - 1, 0];
+  }
 
   var held = {};  // modifier keys down, by code
   var kanaLock = false;
+  var inPlay = false, ended = false;
   var queue = [];
   var wakeGame = null, wakeTimer = null, waitingForInput = false;
   var canvas, context, picture;
 
   function keyState(event) {
+    if (!facts) return 0;
     var s = 0;
     if (held.ShiftLeft || held.ShiftRight) s |= StateShift;
     if (event && event.getModifierState && event.getModifierState('CapsLock')) s |= StateCaps;
@@ -55,26 +92,29 @@
     if (wakeGame) wake();
   }
 
-  // The character a main key types: the key's own, or from its code when a
-  // modifier (GRPH on some systems) changed what the browser reports.
-  function characterOf(event) {
+  // The printable ASCII character a key typed, or 0 (a dead key, a letter
+  // of another script, a character a modifier such as GRPH changed).
+  function keycapOf(event) {
     var k = event.key;
-    if (k.length === 1 && k.charCodeAt(0) < 0x7F && k.charCodeAt(0) >= 0x20) return k.charCodeAt(0);
-    var m = /^Key([A-Z])$/.exec(event.code);
-    if (m) return (held.ShiftLeft || held.ShiftRight) ? m[1].charCodeAt(0) : m[1].toLowerCase().charCodeAt(0);
-    m = /^Digit([0-9])$/.exec(event.code);
-    if (m) return m[1].charCodeAt(0);
-    return -1;
+    return k.length === 1 && k.charCodeAt(0) < 0x7F && k.charCodeAt(0) >= 0x20 ? k.charCodeAt(0) : 0;
   }
 
   var modifiers = { ShiftLeft: 1, ShiftRight: 1, ControlLeft: 1, ControlRight: 1, AltLeft: 1, AltRight: 1 };
 
   function onKeyDown(event) {
-    // Ctrl+Shift+L hands the keyboard back to the page.
+    if (!facts) return;  // the program is not running yet
+    // Ctrl+Shift+L hands the keyboard back to the page; Ctrl+Shift+F plays
+    // in full screen.
     if (event.code === 'KeyL' && event.ctrlKey && event.shiftKey) {
       event.preventDefault();
       held = {};
+      if (document.fullscreenElement) document.exitFullscreen().catch(function () {});
       canvas.blur();
+      return;
+    }
+    if (event.code === 'KeyF' && event.ctrlKey && event.shiftKey) {
+      event.preventDefault();
+      toggleFullScreen();
       return;
     }
     event.preventDefault();
@@ -83,21 +123,58 @@
       enqueue(StateOnly, 0, 0, keyState(event));
       return;
     }
-    if (event.code === 'F12') {
-      if (!event.repeat) { kanaLock = !kanaLock; enqueue(StateOnly, 0, 0, keyState(event)); }
+    if (event.code === 'F12' || event.code === 'KanaMode') {
+      if (!event.repeat) { setKanaLock(!kanaLock); enqueue(StateOnly, 0, 0, keyState(event)); }
       return;
     }
     var state = keyState(event);
     var key = named[event.code];
     if (key) { enqueue(KeyStruck, key[0], key[1], state); return; }
-    var c = characterOf(event);
-    if (c < 0) return;
+    var c = keycapOf(event);
+    var place = places[event.code];
+    if (place) { enqueue(MainKey, place.charCodeAt(0), c, state); return; }
+    if (!c) return;
     if (state & StateCtrl && ((c >= 0x40 && c < 0x80))) c &= 0x1F;
     enqueue(KeyStruck, LookUpScan, c, state);
   }
 
+  // The kana lock's lamp beside the screen, and its change told to screen
+  // readers.
+  function setKanaLock(on) {
+    kanaLock = on;
+    document.getElementById('kanaLamp').classList.toggle('on', on);
+    var words = document.getElementById('kanaWords');
+    words.lang = Module.zomoLanguage;
+    words.textContent = Module.zomoWords(on ? 'kanaOn' : 'kanaOff');
+  }
+
+  // Full screen, with every key the game's where the browser lets a page
+  // lock the keyboard (Chromium): Ctrl+W, Ctrl+T and the like then reach
+  // the game as CTRL combinations; holding Esc leaves full screen.
+  function toggleFullScreen() {
+    if (document.fullscreenElement) {
+      document.exitFullscreen().catch(function () {});
+      return;
+    }
+    var page = document.getElementById('page');
+    if (!page.requestFullscreen) return;
+    page.requestFullscreen().then(function () {
+      canvas.focus();
+      if (navigator.keyboard && navigator.keyboard.lock) {
+        return navigator.keyboard.lock().then(function () { Module.zomoKeyboardLocked = true; });
+      }
+    }).catch(function (e) { console.warn('zomo: no full screen: ' + e); });
+  }
+  function onFullScreenChange() {
+    if (!document.fullscreenElement) {
+      Module.zomoKeyboardLocked = false;
+      if (navigator.keyboard && navigator.keyboard.unlock) navigator.keyboard.unlock();
+    }
+    fit();
+  }
+
   function onKeyUp(event) {
-    if (!modifiers[event.code]) return;
+    if (!facts || !modifiers[event.code]) return;
     event.preventDefault();
     delete held[event.code];
     enqueue(StateOnly, 0, 0, keyState(event));
@@ -106,22 +183,26 @@
   // The canvas drawn at the largest whole number of device pixels per dot
   // that fits the window.
   // On a touch screen (Module.zomoTouch) the canvas fills the width instead,
-  // since a whole factor can leave a phone's box too small to tap.
+  // since a whole factor can leave a phone's box too small to tap; and so it
+  // does in a window narrower than one device pixel a dot, so that no part
+  // of the screen is out of reach.
   function fit() {
-    if (!canvas) return;  // drawn when the page is set up
+    if (!facts) return;  // drawn when the page is set up
     var ratio = window.devicePixelRatio || 1;
     var room = 56;
-    ['help', 'settings', 'touchKeys'].forEach(function (id) {
+    ['help', 'settings', 'touchKeys', 'lamps', 'notice'].forEach(function (id) {
       var e = document.getElementById(id);
       if (e) room += e.offsetHeight;
     });
     // The viewport without scroll bars, and on a phone without the page's
     // overflow, which widens innerWidth.
     var root = document.documentElement;
-    var fits = Math.min(root.clientWidth * ratio / Width, (root.clientHeight - room) * ratio / Height);
-    var scale = Module.zomoTouch ? Math.max(fits, 0.5 * ratio) : Math.max(1, Math.floor(fits));
+    var wide = root.clientWidth * ratio / Width;
+    var fits = Math.min(wide, (root.clientHeight - room) * ratio / Height);
+    var scale = Module.zomoTouch ? Math.max(fits, 0.5 * ratio) : wide < 1 ? wide : Math.max(1, Math.floor(fits));
     canvas.style.width = (Width * scale / ratio) + 'px';
     canvas.style.height = (Height * scale / ratio) + 'px';
+    document.getElementById('lamps').style.width = canvas.style.width;
   }
 
   Module.zomoDraw = function (rgba, x, y, width, height) {
@@ -154,6 +235,17 @@
   Module.zomoKeyState = function (extra) { enqueue(StateOnly, 0, 0, keyState(null) | (extra || 0)); };
   Module.zomoKeysQueued = function () { return queue.length; };
   Module.zomoFit = fit;
+  Module.zomoInPlay = function () { inPlay = true; };
+  // A line under the screen, in the page's language (the beeper's: no
+  // sound), said once.
+  Module.zomoNotice = function (text) {
+    var notice = document.getElementById('notice');
+    if (!notice.hidden) return;
+    notice.lang = Module.zomoLanguage;
+    notice.textContent = text;
+    notice.hidden = false;
+    fit();
+  };
 
   // The game's words: written into the live region (the user's screen
   // reader says them) and spoken by the browser, the newest cancelling the
@@ -176,25 +268,50 @@
       var region = document.getElementById('words');
       region.textContent = region.textContent === text ? text + '\u00A0' : text;
     }
-    if (setting('voice') && window.speechSynthesis && window.SpeechSynthesisUtterance) {
-      var u = new SpeechSynthesisUtterance(reading || text);
+    if (setting('voice') && window.speechSynthesis && window.SpeechSynthesisUtterance) speak(reading || text);
+  };
+  // The browser's voice.  Whatever it throws (a speech service that is
+  // missing or broken) only silences that word: the game goes on.
+  var voiceFailed = false;
+  function speak(words) {
+    try {
+      var u = new SpeechSynthesisUtterance(words);
       u.lang = 'ja-JP';
-      var voices = speechSynthesis.getVoices().filter(function (v) { return /^ja/i.test(v.lang); });
-      if (voices.length) u.voice = voices[0];
+      var voice = japaneseVoice();
+      if (voice) u.voice = voice;
       speechSynthesis.cancel();
       speechSynthesis.speak(u);
+    } catch (e) {
+      voiceFault(e);
     }
-  };
+  }
+  // A Japanese voice where the browser has one (else the language alone
+  // chooses).
+  function japaneseVoice() {
+    try {
+      return speechSynthesis.getVoices().filter(function (v) { return /^ja/i.test(v.lang); })[0];
+    } catch (e) {
+      voiceFault(e);
+      return undefined;
+    }
+  }
+  function voiceFault(e) {
+    if (!voiceFailed) console.warn('zomo: the browser\'s voice failed: ' + e);
+    voiceFailed = true;
+  }
   function toggle(name, box) {
     box.checked = setting(name);
     box.addEventListener('change', function () {
       try { localStorage.setItem('zomo.' + name, box.checked ? 'on' : 'off'); } catch (e) {}
-      if (!box.checked && name === 'voice' && window.speechSynthesis) speechSynthesis.cancel();
+      if (!box.checked && name === 'voice' && window.speechSynthesis) {
+        try { speechSynthesis.cancel(); } catch (e) { voiceFault(e); }
+      }
       canvas.focus();
     });
   }
 
   Module.zomoEnded = function (code) {
+    ended = true;
     canvas.removeEventListener('keydown', onKeyDown);
     canvas.removeEventListener('keyup', onKeyUp);
     document.getElementById('ended').hidden = false;
@@ -203,9 +320,15 @@
     Module.zomoExitCode = code;
   };
 
-  Module.preRun = Module.preRun || [];
-  Module.preRun.push(function () {
+  // Set up once the program's runtime is up (its facts can be asked), just
+  // before the game starts.
+  var initialized = Module.onRuntimeInitialized;
+  Module.onRuntimeInitialized = function () {
+    if (initialized) initialized();
+    takeFacts();
     canvas = document.getElementById('screen');
+    canvas.width = Width;
+    canvas.height = Height;
     context = canvas.getContext('2d');
     picture = context.createImageData(Width, Height);
     canvas.addEventListener('keydown', onKeyDown);
@@ -215,8 +338,20 @@
     toggle('voice', document.getElementById('voice'));
     toggle('words', document.getElementById('wordsOn'));
     document.getElementById('again').addEventListener('click', function () { location.reload(); });
+    var full = document.getElementById('fullScreen');
+    full.textContent = Module.zomoWords('fullScreen') + ' (Ctrl+Shift+F)';
+    full.lang = Module.zomoLanguage;
+    full.addEventListener('click', toggleFullScreen);
+    document.addEventListener('fullscreenchange', onFullScreenChange);
+    // While a course is in play, leaving the page (Ctrl+W, a link, the
+    // address bar) asks first.
+    window.addEventListener('beforeunload', function (event) {
+      if (!inPlay || ended) return;
+      event.preventDefault();
+      event.returnValue = '';
+    });
     window.addEventListener('resize', fit);
     fit();
     canvas.focus();
-  });
+  };
 })();

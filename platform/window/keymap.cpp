@@ -7,13 +7,14 @@ namespace window {
 
 namespace {
 
-// The character a JIS key types with SHIFT (0: none).
-std::uint8_t shiftedOf(std::uint8_t scan) {
+// The character a JIS key types with SHIFT: its own where it has one, else
+// the one it types without (the 0 key and SPACE: nothing new).
+std::uint8_t shiftedOf(std::uint8_t scan, std::uint8_t plain) {
     for (char32_t c = 0x21; c <= 0x7E; ++c) {
         pc98::JisKey key = pc98::jisKeyOf(c);
         if (key.found && key.shifted && key.scan == scan) return static_cast<std::uint8_t>(c);
     }
-    return 0;
+    return plain;
 }
 
 // The unshifted character at each main key's place on a JIS keyboard; 1 for
@@ -41,6 +42,38 @@ char jisPlaceOf(SDL_Scancode code) {
     }
 }
 
+// The JIS keys the game reads by their places: the digit row's 1 to 0
+// (whose 1 to 5 and ! " # $ % the notebook layouts tell from the function
+// keys' by scan code) and the notebook blocks' 7 8 9 0, U I O P, J K L ;
+// and M , . /, read by the characters they type in every SHIFT and kana
+// state.
+bool readByPlace(std::uint8_t scan) {
+    return (scan >= 0x01 && scan <= 0x0A) || (scan >= 0x16 && scan <= 0x19) || (scan >= 0x23 && scan <= 0x26) ||
+           (scan >= 0x2F && scan <= 0x32);
+}
+
+// What a main key types without and with SHIFT.
+struct Characters {
+    std::uint8_t plain, shifted;
+};
+
+// The keycap's character when it is one to take: a character of the JIS
+// keyboard that none of the keys read by place types, on a key that is not
+// itself one of them nor a key only a JIS keyboard has (whose keycaps are
+// their places).  Else the characters of the JIS key at the place.
+Characters charactersOf(SDL_Scancode code, std::uint8_t placeScan, std::uint8_t placePlain, SDL_Keycode keycap) {
+    if (keycap >= 'A' && keycap <= 'Z') keycap = keycap - 'A' + 'a';
+    bool jisOnly = code == SDL_SCANCODE_INTERNATIONAL1 || code == SDL_SCANCODE_INTERNATIONAL3;
+    if (!jisOnly && !readByPlace(placeScan) && keycap > 0x20 && keycap < 0x7F) {
+        pc98::JisKey typing = pc98::jisKeyOf(static_cast<char32_t>(keycap));
+        if (typing.found && !readByPlace(typing.scan)) {
+            auto c = static_cast<std::uint8_t>(keycap);
+            return {c, typing.shifted ? c : shiftedOf(typing.scan, c)};
+        }
+    }
+    return {placePlain, shiftedOf(placeScan, placePlain)};
+}
+
 // The numeric pad in the PC-98's order from scan code 0x40: - / 7 8 9 * 4 5
 // 6 + 1 2 3 = 0 , .
 constexpr SDL_Scancode padKeys[] = {
@@ -51,15 +84,15 @@ constexpr SDL_Scancode padKeys[] = {
 };
 constexpr const auto& padCharacters = pc98::PadCharacters;
 
-Pc98Key mainKey(char place, Modifiers held) {
+Pc98Key mainKey(SDL_Scancode code, char place, SDL_Keycode keycap, Modifiers held) {
     pc98::JisKey key = place == 1 ? pc98::JisKey {0x33, false, true} : pc98::jisKeyOf(static_cast<char32_t>(place));
     if (!key.found) return {};
-    std::uint8_t plain = place == 1 ? 0 : static_cast<std::uint8_t>(place);
-    std::uint8_t character = plain;
+    Characters typed = charactersOf(code, key.scan, place == 1 ? 0 : static_cast<std::uint8_t>(place), keycap);
+    std::uint8_t character = typed.plain;
     if (held.shift) {
-        character = key.scan == pc98::scan::Space ? ' ' : shiftedOf(key.scan);
-    } else if (held.caps && plain >= 'a' && plain <= 'z') {
-        character = static_cast<std::uint8_t>(plain - 'a' + 'A');
+        character = typed.shifted;
+    } else if (held.caps && character >= 'a' && character <= 'z') {
+        character = static_cast<std::uint8_t>(character - 'a' + 'A');
     }
     if (held.ctrl) {
         std::uint8_t c = character;
@@ -76,7 +109,7 @@ Pc98Key mainKey(char place, Modifiers held) {
 
 }  // namespace
 
-Pc98Key pc98KeyOf(SDL_Scancode code, Modifiers held) {
+Pc98Key pc98KeyOf(SDL_Scancode code, SDL_Keycode keycap, Modifiers held) {
     namespace s = pc98::scan;
     switch (code) {
     case SDL_SCANCODE_ESCAPE: return {s::Esc, 0x1B, true};
@@ -106,7 +139,7 @@ Pc98Key pc98KeyOf(SDL_Scancode code, Modifiers held) {
             return {static_cast<std::uint8_t>(s::PadMinus + i), static_cast<std::uint8_t>(padCharacters[i]), true};
         }
     }
-    if (char place = jisPlaceOf(code)) return mainKey(place, held);
+    if (char place = jisPlaceOf(code)) return mainKey(code, place, keycap, held);
     return {};
 }
 

@@ -10,9 +10,10 @@
 int main(int argc, char** argv) {
     static pc98::Machine machine;
     noBusAutolaunch();
-    pc98::Frontend* screen = window::start(machine);
+    const char* failure = "";
+    pc98::Frontend* screen = window::start(machine, &failure);
     if (screen == nullptr) {
-        std::fputs("zomo-window: no display to open the game's window on\n", stderr);
+        std::fprintf(stderr, "zomo-window: %s\n", failure);
         return 2;
     }
     playOn(machine, *screen, argc, argv);

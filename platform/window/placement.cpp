@@ -18,9 +18,24 @@ int minimumHeight(bool monitorAspect) {
     return monitorAspect ? raster::Height * ShownRows / DotRows : raster::Height;
 }
 
-Placement placementOf(int windowWidth, int windowHeight, bool monitorAspect) {
+Placement placementOf(int windowWidth, int windowHeight, bool monitorAspect, bool fill) {
     Placement p;
     int tall = minimumHeight(monitorAspect);
+    if (fill) {
+        // The larger of the picture's proportions that fits, at least scale 1.
+        p.fill = true;
+        if (static_cast<long>(windowWidth) * tall <= static_cast<long>(windowHeight) * raster::Width) {
+            p.width = std::max(windowWidth, raster::Width);
+            p.height = static_cast<int>(static_cast<long>(p.width) * tall / raster::Width);
+        } else {
+            p.height = std::max(windowHeight, tall);
+            p.width = static_cast<int>(static_cast<long>(p.height) * raster::Width / tall);
+        }
+        p.scale = p.width / raster::Width;
+        p.x = (windowWidth - p.width) / 2;
+        p.y = (windowHeight - p.height) / 2;
+        return p;
+    }
     p.scale = std::max(1, std::min(windowWidth / raster::Width, windowHeight / tall));
     p.width = raster::Width * p.scale;
     p.height = tall * p.scale;
@@ -45,6 +60,10 @@ struct RowSource {
 };
 
 RowSource rowSource(const Placement& p, int y) {
+    if (p.fill) {
+        int row = static_cast<int>(static_cast<long>(y) * raster::Height / p.height);
+        return {row, row, 0};
+    }
     if (!p.smoothed) {
         int row = y / p.rowRepeat;
         return {row, row, 0};
@@ -60,10 +79,44 @@ RowSource rowSource(const Placement& p, int y) {
     return {at / p.rowRepeat, next / p.rowRepeat, weight};
 }
 
+// The first screen column that shows dot column x (x up to 640).
+int firstColumnOf(const Placement& p, int x) {
+    if (!p.fill) return x * p.scale;
+    return static_cast<int>((static_cast<long>(x) * p.width + raster::Width - 1) / raster::Width);
+}
+
+// One dot row of an area, scaled to its screen columns.
+void scaleRow(const std::uint8_t* a, const std::uint8_t* b, unsigned weight, const Placement& p, Area changed,
+              int fromColumn, int toColumn, std::uint8_t* to) {
+    auto pixelOf = [&](int x, std::uint8_t* pixel) {
+        const std::uint8_t* from = a + x * raster::BytesPerPixel;
+        if (weight == 0) {
+            std::memcpy(pixel, from, raster::BytesPerPixel);
+            return;
+        }
+        const std::uint8_t* next = b + x * raster::BytesPerPixel;
+        for (int c = 0; c < raster::BytesPerPixel; ++c) {
+            pixel[c] = static_cast<std::uint8_t>((from[c] * (256 - weight) + next[c] * weight) >> 8);
+        }
+    };
+    if (p.fill) {
+        for (int column = fromColumn; column < toColumn; ++column, to += raster::BytesPerPixel) {
+            pixelOf(static_cast<int>(static_cast<long>(column) * raster::Width / p.width), to);
+        }
+        return;
+    }
+    for (int x = changed.x; x < changed.x + changed.width; ++x) {
+        std::uint8_t pixel[raster::BytesPerPixel];
+        pixelOf(x, pixel);
+        for (int i = 0; i < p.scale; ++i, to += raster::BytesPerPixel) std::memcpy(to, pixel, sizeof pixel);
+    }
+}
+
 }  // namespace
 
 Area scaleArea(const std::uint8_t* dots, const Placement& p, Area changed, std::uint8_t* out, int outStride) {
-    Area drawn {changed.x * p.scale, -1, changed.width * p.scale, 0};
+    const int fromColumn = firstColumnOf(p, changed.x), toColumn = firstColumnOf(p, changed.x + changed.width);
+    Area drawn {fromColumn, -1, toColumn - fromColumn, 0};
     const int top = changed.y, bottom = changed.y + changed.height;
     const int bytes = drawn.width * raster::BytesPerPixel;
     RowSource previous {-1, -1, 0};
@@ -83,23 +136,8 @@ Area scaleArea(const std::uint8_t* dots, const Placement& p, Area changed, std::
             source.weight == previous.weight) {
             std::memcpy(row, row - outStride, static_cast<std::size_t>(bytes));  // a repeated row
         } else {
-            const std::uint8_t* a = dots + source.first * raster::Stride;
-            const std::uint8_t* b = dots + source.second * raster::Stride;
-            std::uint8_t* to = row;
-            for (int x = changed.x; x < changed.x + changed.width; ++x) {
-                std::uint8_t pixel[raster::BytesPerPixel];
-                const std::uint8_t* from = a + x * raster::BytesPerPixel;
-                if (source.weight == 0) {
-                    std::memcpy(pixel, from, sizeof pixel);
-                } else {
-                    const std::uint8_t* next = b + x * raster::BytesPerPixel;
-                    const unsigned w = static_cast<unsigned>(source.weight);
-                    for (int c = 0; c < raster::BytesPerPixel; ++c) {
-                        pixel[c] = static_cast<std::uint8_t>((from[c] * (256 - w) + next[c] * w) >> 8);
-                    }
-                }
-                for (int i = 0; i < p.scale; ++i, to += raster::BytesPerPixel) std::memcpy(to, pixel, sizeof pixel);
-            }
+            scaleRow(dots + source.first * raster::Stride, dots + source.second * raster::Stride,
+                     static_cast<unsigned>(source.weight), p, changed, fromColumn, toColumn, row);
         }
         if (drawn.y < 0) drawn.y = y;
         drawn.height = y + 1 - drawn.y;
@@ -107,6 +145,27 @@ Area scaleArea(const std::uint8_t* dots, const Placement& p, Area changed, std::
     }
     if (drawn.y < 0) return {};
     return drawn;
+}
+
+ScaleSetting scaleSettingOf(const char* text) {
+    if (text == nullptr || *text == 0) return {};
+    if (std::strcmp(text, "fill") == 0) return {ScaleSetting::Kind::Fill, 0, true};
+    if (text[0] >= '1' && text[0] <= '8' && text[1] == 0) return {ScaleSetting::Kind::Whole, text[0] - '0', true};
+    return {ScaleSetting::Kind::Fit, 0, false};
+}
+
+Size openingSize(ScaleSetting setting, int usableWidth, int usableHeight, bool monitorAspect) {
+    const int tall = minimumHeight(monitorAspect);
+    switch (setting.kind) {
+    case ScaleSetting::Kind::Whole: return {raster::Width * setting.scale, tall * setting.scale};
+    case ScaleSetting::Kind::Fill: {
+        Placement p = placementOf(usableWidth, usableHeight, monitorAspect, true);
+        return {p.width, p.height};
+    }
+    case ScaleSetting::Kind::Fit: break;
+    }
+    int scale = std::max(1, std::min(usableWidth / raster::Width, usableHeight / tall));
+    return {raster::Width * scale, tall * scale};
 }
 
 }  // namespace window

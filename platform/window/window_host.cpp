@@ -1,18 +1,19 @@
 // The window front end.  The picture is the rasteriser's, scaled by a whole
-// factor (ZOMO_WINDOW_SCALE, 2 unless set) with nearest-neighbour sampling,
+// factor (the largest the desktop holds, or ZOMO_WINDOW_SCALE's) with
+// nearest-neighbour sampling, or filling the window (ZOMO_WINDOW_SCALE=fill),
 // its dots 1 × 1.2 with ZOMO_WINDOW_ASPECT=4:3 (see placement.h), and
-// letterboxed in black when the window is resized; a frame goes out only
+// letterboxed in black in a window of any other size; a frame goes out only
 // when the game is about to wait and the picture changed, and then only the
-// rectangles that changed, drawn into the window's own surface (XShm on
-// X11): a new second of the clock costs the cells of its digits, not a
-// whole picture through a renderer.  Keys come from
-// SDL's key events, each modifier followed from press to release, and an
-// input method's text from its text events.
+// rectangles that changed (see output.h): a new second of the clock costs
+// the cells of its digits, not a whole picture through a renderer.  Keys
+// come from SDL's key events, each modifier followed from press to release,
+// and an input method's text from its text events.
 #include "window_host.h"
 
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -20,8 +21,12 @@
 
 #include "icon.h"
 #include "keymap.h"
+#include "output.h"
 #include "placement.h"
 #include "platform/raster/rasteriser.h"
+#if ZOMO_WINDOW_X11
+#include "x11.h"
+#endif
 
 namespace window {
 
@@ -32,14 +37,21 @@ constexpr std::uint64_t Never = std::numeric_limits<std::uint64_t>::max();
 // by SIGTERM in a terminal.
 constexpr int ClosedExitCode = 128 + 15;
 
+constexpr const char* Title = "ゲーム ゾモラキ";
+// With the kana lock on, where the PC-98 lit its KANA lamp.
+constexpr const char* KanaTitle = "ゲーム ゾモラキ — カナ";
+
 pc98::Machine* machine = nullptr;
 SDL_Window* theWindow = nullptr;
+Output* output = nullptr;
+bool overX11 = false;
 // The picture at the window's scale, redrawn where the screen changed and
-// copied to the window's own surface; only those rectangles go out.
+// handed to the output; only those rectangles go out.
 bool monitorAspect = false;
-SDL_Surface* canvas = nullptr;
+bool fillWindow = false;
+std::vector<std::uint8_t> canvas;
 Placement placed;
-std::vector<SDL_Rect> sent;
+std::vector<Area> areas;
 raster::Rasteriser picture;
 bool exposed = true;  // the window's contents are to be drawn again whole
 
@@ -74,35 +86,23 @@ std::uint64_t nowUs() {
 void draw() {
     const std::vector<raster::Rect>& changed =
         picture.update(machine->console, raster::blinkShownAt(nowUs() / 1000));
-    SDL_Surface* screen = SDL_GetWindowSurface(theWindow);
-    if (screen == nullptr) return;
-    Placement p = placementOf(screen->w, screen->h, monitorAspect);
-    bool whole = exposed || canvas == nullptr || !(p == placed);
+    Size size = output->size();
+    if (size.width <= 0 || size.height <= 0) return;
+    Placement p = placementOf(size.width, size.height, monitorAspect, fillWindow);
+    bool whole = exposed || canvas.empty() || !(p == placed);
     if (changed.empty() && !whole) return;
-    if (canvas == nullptr || canvas->w != p.width || canvas->h != p.height) {
-        if (canvas != nullptr) SDL_FreeSurface(canvas);
-        canvas = SDL_CreateRGBSurfaceWithFormat(0, p.width, p.height, 32, SDL_PIXELFORMAT_RGBA32);
-        if (canvas == nullptr) return;
-        SDL_SetSurfaceBlendMode(canvas, SDL_BLENDMODE_NONE);
-    }
+    canvas.resize(static_cast<std::size_t>(p.width) * static_cast<std::size_t>(p.height) * 4);
     placed = p;
-    auto* pixels = static_cast<std::uint8_t*>(canvas->pixels);
+    areas.clear();
     if (whole) {
-        scaleArea(picture.rgba(), p, {0, 0, raster::Width, raster::Height}, pixels, canvas->pitch);
-        SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 0, 0, 0));
-        SDL_Rect to {p.x, p.y, p.width, p.height};
-        SDL_BlitSurface(canvas, nullptr, screen, &to);
-        SDL_UpdateWindowSurface(theWindow);
+        scaleArea(picture.rgba(), p, {0, 0, raster::Width, raster::Height}, canvas.data(), p.width * 4);
     } else {
-        sent.clear();
         for (const raster::Rect& r : changed) {
-            Area a = scaleArea(picture.rgba(), p, {r.x, r.y, r.width, r.height}, pixels, canvas->pitch);
-            SDL_Rect from {a.x, a.y, a.width, a.height};
-            SDL_Rect to {p.x + a.x, p.y + a.y, a.width, a.height};
-            if (SDL_BlitSurface(canvas, &from, screen, &to) == 0 && to.w > 0 && to.h > 0) sent.push_back(to);
+            Area a = scaleArea(picture.rgba(), p, {r.x, r.y, r.width, r.height}, canvas.data(), p.width * 4);
+            if (a.width > 0 && a.height > 0) areas.push_back(a);
         }
-        if (!sent.empty()) SDL_UpdateWindowSurfaceRects(theWindow, sent.data(), static_cast<int>(sent.size()));
     }
+    output->show(canvas.data(), p, areas, whole);
     exposed = false;
 }
 
@@ -138,8 +138,20 @@ bool typed(const char* text) {
     return any;
 }
 
+// The window is to be drawn again whole, at its size now.
+void redrawWhole() {
+    output->windowChanged();
+    exposed = true;
+}
+
 // One event.  True when it changed the keyboard (a key or the key state).
 bool handle(const SDL_Event& event) {
+    if (event.type == SDL_SYSWMEVENT) {
+#if ZOMO_WINDOW_X11
+        x11::noteEvent(event);
+#endif
+        return false;
+    }
     bool keyText = afterKeyDown;
     // A modifier key types no text of its own: text after SHIFT is an
     // input method's still.
@@ -150,7 +162,7 @@ bool handle(const SDL_Event& event) {
     case SDL_QUIT: closeAndEnd(ClosedExitCode);
     case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_CLOSE) closeAndEnd(ClosedExitCode);
-        exposed = true;
+        redrawWhole();
         return false;
     case SDL_KEYDOWN:
     case SDL_KEYUP: break;
@@ -169,7 +181,7 @@ bool handle(const SDL_Event& event) {
         if (event.key.repeat == 0) {
             bool full = (SDL_GetWindowFlags(theWindow) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
             SDL_SetWindowFullscreen(theWindow, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-            exposed = true;
+            redrawWhole();
         }
         return false;
     }
@@ -177,10 +189,23 @@ bool handle(const SDL_Event& event) {
         // The kana lock; a held key's repeats do not toggle it again.
         if (event.key.repeat != 0) return false;
         kanaLock = !kanaLock;
+#if ZOMO_WINDOW_X11
+        if (overX11) {
+            x11::setTitle(theWindow, kanaLock ? KanaTitle : Title);
+        } else {
+            SDL_SetWindowTitle(theWindow, kanaLock ? KanaTitle : Title);
+        }
+#else
+        SDL_SetWindowTitle(theWindow, kanaLock ? KanaTitle : Title);
+#endif
         machine->keyboard.setKeyState(keyStateOf(held()));
         return true;
     }
-    Pc98Key key = pc98KeyOf(code, held());
+#if ZOMO_WINDOW_X11
+    // SDL takes the pad's comma key for its full stop.
+    if (code == SDL_SCANCODE_KP_PERIOD && overX11 && x11::padCommaDown()) code = SDL_SCANCODE_KP_COMMA;
+#endif
+    Pc98Key key = pc98KeyOf(code, event.key.keysym.sym, held());
     if (!key.found) return false;
     machine->keyboard.setKeyState(keyStateOf(held()));
     machine->keyboard.press(key.scan, key.character);
@@ -237,16 +262,79 @@ bool monitorAspectSetting() {
     return text != nullptr && std::strcmp(text, "4:3") == 0;
 }
 
-int scaleSetting() {
+ScaleSetting scaleSetting() {
     const char* text = std::getenv("ZOMO_WINDOW_SCALE");
-    if (text == nullptr || *text == 0) return 2;
-    int scale = std::atoi(text);
-    return scale >= 1 && scale <= 8 ? scale : 2;
+    ScaleSetting setting = scaleSettingOf(text);
+    if (!setting.valid) {
+        std::fprintf(stderr, "zomo-window: ZOMO_WINDOW_SCALE=%s is neither 1 to 8 nor fill: the largest scale that fits\n",
+                     text);
+    }
+    return setting;
+}
+
+// A text for a message of one line: no control characters.
+const char* oneLine(const char* text) {
+    static char line[256];
+    std::size_t n = 0;
+    for (; text[n] != 0 && n + 1 < sizeof line; ++n) line[n] = static_cast<unsigned char>(text[n]) < 0x20 ? '?' : text[n];
+    line[n] = 0;
+    return line;
+}
+
+bool set(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != 0;
+}
+
+// SDL's video, on a display the desktop names: X11's (DISPLAY) or
+// Wayland's (WAYLAND_DISPLAY), in SDL's own order.  Without one SDL would go
+// on to its other drivers and end with the offscreen one, playing unseen;
+// those run only when asked for by name (SDL_VIDEODRIVER=offscreen, say).
+// False, and the reason, when there is no display.
+bool startVideo(const char** failure) {
+    static char why[512];
+    const char* prefix = "no display to open the game's window on";
+    bool named = set("SDL_VIDEODRIVER");
+    if (!named) {
+        static char drivers[32];
+        std::snprintf(drivers, sizeof drivers, "%s%s%s", set("DISPLAY") ? "x11" : "",
+                      set("DISPLAY") && set("WAYLAND_DISPLAY") ? "," : "", set("WAYLAND_DISPLAY") ? "wayland" : "");
+        if (drivers[0] == 0) {
+            std::snprintf(why, sizeof why, "%s: neither DISPLAY nor WAYLAND_DISPLAY is set", prefix);
+            *failure = why;
+            return false;
+        }
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers);
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+    if (named) {
+        std::snprintf(why, sizeof why, "%s: SDL_VIDEODRIVER=%s: %s", prefix, std::getenv("SDL_VIDEODRIVER"),
+                      SDL_GetError());
+    } else {
+        // Only the variables that are set, each with its value.
+        char x[160] = "", wayland[192] = "";
+        if (set("DISPLAY")) std::snprintf(x, sizeof x, "DISPLAY=%s", std::getenv("DISPLAY"));
+        if (set("WAYLAND_DISPLAY")) std::snprintf(wayland, sizeof wayland, "WAYLAND_DISPLAY=%s", std::getenv("WAYLAND_DISPLAY"));
+        bool both = x[0] != 0 && wayland[0] != 0;
+        std::snprintf(why, sizeof why, "%s: %s%s%s %s", prefix, x, both ? " and " : "", wayland,
+                      both ? "name none that answers" : "names none that answers");
+    }
+    *failure = oneLine(why);
+    return false;
+}
+
+// The desktop's usable area: the screen less its panels.
+SDL_Rect usableArea() {
+    SDL_Rect area {0, 0, 0, 0};
+    if (SDL_GetDisplayUsableBounds(0, &area) != 0 || area.w <= 0 || area.h <= 0) {
+        if (SDL_GetDisplayBounds(0, &area) != 0) area = {0, 0, raster::Width * 2, raster::Height * 2};
+    }
+    return area;
 }
 
 }  // namespace
 
-pc98::Frontend* start(pc98::Machine& m) {
+pc98::Frontend* start(pc98::Machine& m, const char** failure) {
     // The game ends on SIGTERM and SIGINT by their default action, as it
     // has nothing of the host's to give back; the sound's thread sets the
     // same hint.
@@ -257,23 +345,45 @@ pc98::Frontend* start(pc98::Machine& m) {
     // SDL's subsystems are initialised here, on the main thread, before the
     // sound's thread initialises audio: SDL_InitSubSystem is not safe to call
     // from two threads at once.
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return nullptr;
-    // On X11 the window's surface is shared memory the X server reads
-    // (XShm), and only the rectangles that changed are sent.  SDL would
-    // otherwise keep it in a texture and present the whole window through
-    // OpenGL each time, which without a GPU (Mesa's llvmpipe) costs more
-    // than everything else the game does while idle.  Other video drivers
-    // (Wayland) have no surface of their own and keep SDL's texture.
-    const char* driver = SDL_GetCurrentVideoDriver();
-    if (driver != nullptr && std::strcmp(driver, "x11") == 0) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    int scale = scaleSetting();
+    if (!startVideo(failure)) return nullptr;
+#if ZOMO_WINDOW_X11
+    overX11 = x11::inUse();
+    if (overX11) x11::useScreenVisual();
+#endif
+    ScaleSetting setting = scaleSetting();
+    fillWindow = setting.kind == ScaleSetting::Kind::Fill;
     monitorAspect = monitorAspectSetting();
-    int tallest = minimumHeight(monitorAspect);
-    theWindow = SDL_CreateWindow("ゲーム ゾモラキ", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                                 raster::Width * scale, tallest * scale,
-                                 SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
-    if (theWindow == nullptr) return nullptr;
-    SDL_SetWindowMinimumSize(theWindow, raster::Width, tallest);
+    SDL_Rect usable = usableArea();
+    Size size = openingSize(setting, usable.w, usable.h, monitorAspect);
+    // Filling the screen, the window takes all of it that a window
+    // manager gives.
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
+    if (fillWindow) flags |= SDL_WINDOW_MAXIMIZED;
+    theWindow = SDL_CreateWindow(Title, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, size.width, size.height, flags);
+    if (theWindow == nullptr) {
+        static char why[256];
+        std::snprintf(why, sizeof why, "cannot open the game's window: %s", SDL_GetError());
+        *failure = oneLine(why);
+        return nullptr;
+    }
+    SDL_SetWindowMinimumSize(theWindow, raster::Width, minimumHeight(monitorAspect));
+    const char* cannotShow = nullptr;
+#if ZOMO_WINDOW_X11
+    if (overX11) {
+        output = x11::output(theWindow, &cannotShow);
+        // Each X event as it comes, for the keycodes SDL does not give.
+        SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+    }
+#endif
+    if (!overX11) output = surfaceOutput(theWindow, &cannotShow);
+    if (output == nullptr) {
+        static char why[256];
+        std::snprintf(why, sizeof why, "the display cannot show the game's picture: %s", cannotShow);
+        *failure = oneLine(why);
+        SDL_DestroyWindow(theWindow);
+        theWindow = nullptr;
+        return nullptr;
+    }
 #ifdef ZOMO_WINDOW_ICON
     // The daughter as the window's icon, for a task bar that does not find
     // the desktop entry's (a game started from its build folder), set before

@@ -8,7 +8,8 @@ namespace window {
 
 // Opens the window (SDL video, on the calling thread, which must be the
 // main one and must come before anything else of SDL starts, the sound
-// included).  Null when there is no display to open it on.
-pc98::Frontend* start(pc98::Machine& machine);
+// included).  Null, and the reason in a line, when there is no display to
+// open it on or the display cannot show the picture.
+pc98::Frontend* start(pc98::Machine& machine, const char** failure);
 
 }  // namespace window

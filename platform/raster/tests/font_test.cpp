@@ -1,5 +1,5 @@
 // The glyphs: half-width and full-width characters as Unifont draws them,
-// the NEC box glyphs as the PC-98 draws them, and a glyph for every
+// the NEC box glyphs and the win mark as the PC-98 draws them, and a glyph for every
 // character the game's texts can hold.
 #include <gtest/gtest.h>
 
@@ -141,4 +141,34 @@ TEST(Glyphs, CodesWithoutACharacterShowBlank) {
     std::string blank;
     for (int r = 0; r < 16; ++r) blank += std::string(24, '.') + '\n';
     EXPECT_EQ(cellDots(picture, 0, 0, 3), blank);
+}
+
+TEST(Glyphs, WinMarksAreTrianglesTheirCellsFullWidthAndFillTheOpening) {
+    // "▼▼▼▼▼▼▼▼" as the win screen writes it in the box's 16-column
+    // opening: each mark a solid triangle from the cell's left edge to its
+    // right, so the marks meet along their top edge with no gap between.
+    const char* mark =
+        "................\n"
+        "################\n"
+        "################\n"
+        ".##############.\n"
+        ".##############.\n"
+        "..############..\n"
+        "..############..\n"
+        "...##########...\n"
+        "...##########...\n"
+        "....########....\n"
+        "....########....\n"
+        ".....######.....\n"
+        ".....######.....\n"
+        "......####......\n"
+        "......####......\n"
+        ".......##.......\n";
+    Screen screen;
+    for (int i = 0; i < 8; ++i) screen.putWide(32 + 2 * i, 23, wideCode("▼"_sj), White, White);
+    Rasteriser picture;
+    picture.update(screen.cells);
+    EXPECT_EQ(cellDots(picture, 32, 23, 2), inked(mark, 'w'));
+    EXPECT_EQ(cellDots(picture, 46, 23, 2), inked(mark, 'w'));
+    EXPECT_EQ(dots(picture, 32 * 8, 23 * 16 + 1, 128, 1), std::string(128, 'w') + '\n');
 }

@@ -1,15 +1,24 @@
 #!/usr/bin/python3
 """Figures of the web page in headless Chromium (a benchmark, not a test).
 
-  platform/web/tests/browser_bench.py [build-web] [--idle-seconds 60]
+  platform/web/tests/browser_bench.py [build-web] [--idle-seconds 60] [--only idle]
 
 Prints: the bytes of the page's files, raw and gzip -9; the time from the
 start of navigation to the first frame drawn (the first putImageData), on
 a load with the browser's cache off and on loads from the cache; the time
 from a key event reaching the page to its frame drawn, for picks and
-slides; and the CPU time the page's renderer uses while the game idles
-(course 1 on screen, the clock running), from Performance.getMetrics and
-from /proc of the renderer processes.
+slides; the CPU time the page's renderer uses while the game idles (course 1
+on screen, the clock running), from Performance.getMetrics and from /proc
+of the renderer processes.
+
+Then the idle costs, in a browser of their own that sounds through a
+PulseAudio server of the benchmark's own where there is pulseaudio
+(sound_server.py), else through headless Chromium's stand-in device: the CPU
+of the renderer processes and of the whole browser, per minute, for a plain
+canvas page with a one-second clock, for the game's page in the minute after
+a tune (also in 5 s steps, to show when it falls) and in the minute after
+that, each beside the plain page's; and how many timers the page fires a
+second in play and between courses.
 """
 import gzip
 import os
@@ -19,6 +28,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import browser_test as bt  # noqa: E402
+from sound_server import SoundServer  # noqa: E402
 
 LOADS = 10
 KEYS = 40
@@ -41,7 +51,7 @@ window.zomoBench = {firstDraw: null, draws: [], keys: []};
 
 def sizes(web):
     rows = []
-    for name in ('index.html', 'index.js', 'index.wasm'):
+    for name in ('index.html', 'index.js', 'index.wasm', 'beeper_worklet.js', 'beeper.wasm'):
         data = open(os.path.join(web, name), 'rb').read()
         rows.append((name, len(data), len(gzip.compress(data, 9))))
     return rows
@@ -75,6 +85,131 @@ def cpu_seconds(browser, kind):
     return total / os.sysconf('SC_CLK_TCK')
 
 
+# A plain canvas page with a one-second clock: what any page that shows the
+# time costs.
+PLAIN = b"""<!doctype html><meta charset="utf-8"><title>plain</title>
+<body style="margin:0;background:#000"><canvas id="c" width="640" height="400"></canvas><script>
+const x = document.getElementById('c').getContext('2d');
+function tick() {
+  x.fillStyle = '#000'; x.fillRect(0, 0, 640, 400);
+  x.fillStyle = '#fff'; x.font = '16px monospace'; x.fillText(new Date().toLocaleTimeString(), 16, 24);
+  setTimeout(tick, 1000 - Date.now() % 1000);
+}
+tick();
+</script>"""
+
+# Counts the timers and frames a page's script is woken for.
+WAKES = """
+window.zomoWakes = 0;
+(function () {
+    const wrap = (name) => {
+        const original = window[name];
+        window[name] = function (f, ...rest) {
+            return original.call(window, function () {
+                ++window.zomoWakes;
+                return typeof f === 'function' ? f.apply(this, arguments) : undefined;
+            }, ...rest);
+        };
+    };
+    wrap('setTimeout'); wrap('setInterval'); wrap('requestAnimationFrame');
+})();
+"""
+
+
+def tree_cpu_seconds(browser):
+    """User and system CPU seconds of the whole browser: its process and all
+    below it."""
+    parents, ticks = {}, {}
+    for pid in filter(str.isdigit, os.listdir('/proc')):
+        try:
+            stat = open('/proc/%s/stat' % pid).read().rsplit(')', 1)[1].split()
+        except OSError:
+            continue
+        parents[int(pid)] = int(stat[1])
+        ticks[int(pid)] = int(stat[11]) + int(stat[12])
+    total = 0
+    for pid, t in ticks.items():
+        p = pid
+        while p in parents and p != browser.process.pid:
+            p = parents[p]
+        if p == browser.process.pid or pid == browser.process.pid:
+            total += t
+    return total / os.sysconf('SC_CLK_TCK')
+
+
+def costs(browser):
+    return cpu_seconds(browser, b'renderer'), tree_cpu_seconds(browser)
+
+
+def minute(browser, seconds, steps=None):
+    """CPU (renderer, whole browser) and the page's wake-ups over `seconds`,
+    per minute; with steps, also per step of that many seconds."""
+    start, wakes, t0 = costs(browser), browser.evaluate('window.zomoWakes'), time.monotonic()
+    slices, last = [], start
+    while time.monotonic() - t0 < seconds - 0.01:
+        time.sleep(min(steps or seconds, seconds - (time.monotonic() - t0)))
+        now = costs(browser)
+        slices.append(tuple((b - a) * 1000 for a, b in zip(last, now)))
+        last = now
+    elapsed = time.monotonic() - t0
+    scale = 60.0 / elapsed
+    total = tuple((b - a) * 1000 * scale for a, b in zip(start, last))
+    return total, (browser.evaluate('window.zomoWakes') - wakes) / elapsed, slices
+
+
+def idle_costs(web, seconds):
+    server_page = bt.serve(bt.ROOT)
+    bt.Quiet.pages = dict(bt.Quiet.pages, **{'/plain.html': ('text/html', PLAIN)})
+    base = 'http://127.0.0.1:%d/' % server_page.server_address[1]
+    page = base + os.path.relpath(web, bt.ROOT) + '/index.html'
+    with SoundServer() as sound:
+        flags = ('--autoplay-policy=document-user-activation-required',)
+        browser = bt.Browser(flags if sound else flags + ('--mute-audio',), sound.environment() if sound else None)
+        try:
+            where = 'through PulseAudio (a null sink at 44.1 kHz)' if sound else 'on the stand-in device, muted'
+            print('idle costs, per minute, sounding %s (CPU in ms: renderer / whole browser):' % where)
+            bt.open_tab(browser)
+            browser.send('Page.addScriptToEvaluateOnNewDocument', {'source': WAKES})
+            browser.send('Page.navigate', {'url': base + 'plain.html'})
+            time.sleep(5)
+            plain, plain_wakes, _ = minute(browser, seconds)
+            print('  plain canvas page, a one-second clock: %4.0f / %4.0f, %.1f wake-ups a second'
+                  % (*plain, plain_wakes))
+
+            bt.open_tab(browser)
+            browser.send('Page.addScriptToEvaluateOnNewDocument', {'source': WAKES})
+            browser.send('Page.navigate', {'url': page})
+            browser.wait_for('typeof Module === "object" && !!Module.zomoAwaitsKey && Module.zomoAwaitsKey()',
+                             'the start-up screen')
+            time.sleep(2)
+            _, between, _ = minute(browser, 10)
+            # Course 1 (its tunes make the audio), the audio let sleep (or
+            # 10 s, for a page that keeps it awake), then a slide's tune.
+            for key in ('1', 'RETURN', '0'):
+                bt.press(browser, *bt.key_of(key))
+            browser.wait_for(bt.IDLE + ' && !!Module.zomoAudioContext()', 'course 1')
+            deadline = time.monotonic() + 10
+            while time.monotonic() < deadline and browser.evaluate('Module.zomoAudioContext().state') == 'running':
+                time.sleep(0.1)
+            time.sleep(2)
+            bt.press(browser, *bt.key_of('→'))
+            browser.wait_for(bt.IDLE, 'the slide\'s tune')
+            after, playing, steps = minute(browser, seconds, 5)
+            asleep, playing2, _ = minute(browser, seconds)
+
+            def ratio(figures):
+                return '%.2f / %.2f times the plain page\'s' % (figures[0] / plain[0], figures[1] / plain[1])
+            print('  the game, the minute after a tune:     %4.0f / %4.0f (%s)' % (*after, ratio(after)))
+            print('    in 5 s steps: ' + ', '.join('%.0f/%.0f' % s for s in steps))
+            print('  the game, the minute after that:       %4.0f / %4.0f (%s)' % (*asleep, ratio(asleep)))
+            print('  the game\'s timers: %.2f a second in play, %.2f between courses (the start-up screen)'
+                  % ((playing + playing2) / 2, between))
+            print('  the audio context at the end: %s' % browser.evaluate('Module.zomoAudioContext().state'))
+        finally:
+            browser.close()
+            server_page.shutdown()
+
+
 def main():
     args = sys.argv[1:]
     idle_seconds = 60
@@ -82,13 +217,21 @@ def main():
         i = args.index('--idle-seconds')
         idle_seconds = int(args[i + 1])
         del args[i:i + 2]
+    only = None
+    if '--only' in args:
+        i = args.index('--only')
+        only = args[i + 1]
+        del args[i:i + 2]
     web = os.path.abspath(args[0] if args else bt.WEB)
+    if only == 'idle':
+        idle_costs(web, idle_seconds)
+        return 0
     total_raw = total_gz = 0
     for name, raw, gz in sizes(web):
-        print('%-11s %8d bytes, %7d gzip -9' % (name, raw, gz))
+        print('%-17s %8d bytes, %7d gzip -9' % (name, raw, gz))
         total_raw += raw
         total_gz += gz
-    print('%-11s %8d bytes, %7d gzip -9' % ('all', total_raw, total_gz))
+    print('%-17s %8d bytes, %7d gzip -9' % ('all', total_raw, total_gz))
 
     server = bt.serve(bt.ROOT)
     page = 'http://127.0.0.1:%d/%s/index.html' % (server.server_address[1], os.path.relpath(web, bt.ROOT))
@@ -160,6 +303,7 @@ def main():
     finally:
         browser.close()
         server.shutdown()
+    idle_costs(web, idle_seconds)
     return 0
 
 

@@ -13,7 +13,10 @@ and the quit dialog's sweep, as the game stamped it, comes out of the
 page's audio graph (its worklet in an OfflineAudioContext) exactly as the
 native renderer (build/platform/pc98/tests/zomo-beeper-samples) renders it;
 on an emulated phone the buttons show under the screen and course 1
-is won by taps and swipes; nothing was logged as an error.  Each step has a
+is won by taps and swipes; then the page's answers to faults and to the
+keyboards people have (page_checks.py: failed loads, a broken beeper, ESC,
+CTRL or SHIFT as the first key, a throwing voice, leaving and full screen,
+US, JIS and AZERTY keys, a 400 px window); nothing was logged as an error.  Each step has a
 time limit, so the test always ends.  ZOMO_WEB_SHOTS=folder keeps pictures
 of the phone's page there.
 """
@@ -40,8 +43,41 @@ LIMIT = 60  # seconds for any one step
 
 
 class Quiet(http.server.SimpleHTTPRequestHandler):
+    """The repository's files, and under /fault/FILE=KIND/ the same with one
+    file broken: missing (404), damaged (its first half only) or sent as
+    text/plain with nosniff (a browser refuses to run it as a script).
+    `pages` maps further paths to (content type, bytes)."""
+    pages = {}
+
     def log_message(self, *args):
         pass
+
+    def do_GET(self):
+        if self.path in self.pages:
+            kind, body = self.pages[self.path]
+            return self.reply(200, kind, body)
+        m = re.match(r'/fault/([^=/]+)=(\w+)(/.*)$', self.path)
+        if not m:
+            return super().do_GET()
+        broken, fault, self.path = m.groups()
+        if os.path.basename(self.path.split('?')[0]) != broken:
+            return super().do_GET()
+        if fault == 'missing':
+            return self.send_error(404)
+        body = open(self.translate_path(self.path), 'rb').read()
+        if fault == 'damaged':
+            return self.reply(200, self.guess_type(self.path), body[:len(body) // 2])
+        assert fault == 'type', fault
+        return self.reply(200, 'text/plain', body, {'X-Content-Type-Options': 'nosniff'})
+
+    def reply(self, status, kind, body, headers=()):
+        self.send_response(status)
+        self.send_header('Content-Type', kind)
+        self.send_header('Content-Length', str(len(body)))
+        for k, v in dict(headers).items():
+            self.send_header(k, v)
+        self.end_headers()
+        self.wfile.write(body)
 
 
 def serve(directory):
@@ -55,13 +91,12 @@ def serve(directory):
 class Browser:
     """Chromium with the DevTools protocol on fds 3 (to it) and 4 (from it)."""
 
-    def __init__(self):
+    def __init__(self, flags=('--mute-audio',), env=None):
         self.profile = tempfile.mkdtemp(prefix='zomo-web-')
         to_r, to_w = os.pipe()
         from_r, from_w = os.pipe()
         args = ['chromium', '--headless', '--remote-debugging-pipe', '--user-data-dir=' + self.profile,
-                '--no-first-run', '--no-default-browser-check', '--disable-gpu', '--mute-audio',
-                'about:blank']
+                '--no-first-run', '--no-default-browser-check', '--disable-gpu', *flags, 'about:blank']
         if os.geteuid() == 0:
             args.insert(1, '--no-sandbox')
 
@@ -70,7 +105,7 @@ class Browser:
             os.dup2(from_w, 4)
 
         self.process = subprocess.Popen(args, pass_fds=(3, 4), preexec_fn=fds, stdin=subprocess.DEVNULL,
-                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=env)
         os.close(to_r)
         os.close(from_w)
         self.out = os.fdopen(to_w, 'wb', buffering=0)
@@ -78,6 +113,7 @@ class Browser:
         self.buffer = b''
         self.next_id = 0
         self.session = None
+        self.target = None
         self.events = []
         self.lock = threading.Lock()
         self.replies = {}
@@ -218,16 +254,26 @@ COUNT_CLICKS = """(() => {
 })()"""
 
 
-def open_page(browser, page, before=()):
-    """A new tab, attached, with the voice hook; the page loaded and waiting
-    for its first key.  before: DevTools calls made first (emulation)."""
+def open_tab(browser, before=()):
+    """A new tab, attached, in place of the last one.  before: DevTools calls
+    made first (emulation)."""
+    if browser.target:
+        browser.send('Target.closeTarget', {'targetId': browser.target}, session=False)
     target = browser.send('Target.createTarget', {'url': 'about:blank'}, session=False)['targetId']
+    browser.target = target
     browser.session = browser.send('Target.attachToTarget', {'targetId': target, 'flatten': True},
                                    session=False)['sessionId']
     for domain in ('Runtime', 'Log', 'Page'):
         browser.send(domain + '.enable')
     for method, params in before:
         browser.send(method, params)
+    return target
+
+
+def open_page(browser, page, before=()):
+    """A new tab with the voice hook; the page loaded and waiting for its
+    first key."""
+    target = open_tab(browser, before)
     # A hook that records what the page hands the browser's voice.
     browser.send('Page.addScriptToEvaluateOnNewDocument', {'source': """
         window.zomoSpoken = [];
@@ -617,13 +663,23 @@ def main():
     server = serve(ROOT)
     base = 'http://127.0.0.1:%d/' % server.server_address[1]
     page = base + os.path.relpath(WEB, ROOT) + '/index.html'
-    browser = Browser()
+    import page_checks as pc
+    # Desktop browsers' usual autoplay policy: sound only from a user
+    # activation on.
+    browser = Browser(('--mute-audio', '--autoplay-policy=document-user-activation-required'))
     failures = []
     try:
         for name, run in (('beeper', lambda: failures.extend(beeper_checks(browser, page))),
                           ('keyboard', lambda: keyboard_course_won(browser, base, page, keys, moves, failures)),
                           ('held keys', lambda: held_ctrl_and_time(browser, page, failures)),
-                          ('touch', lambda: touch_course_won(browser, page, slides, shots, failures))):
+                          ('touch', lambda: touch_course_won(browser, page, slides, shots, failures)),
+                          ('failed loads', lambda: pc.failed_loads(browser, base, WEB, shots, failures)),
+                          ('broken beeper', lambda: pc.broken_beepers(browser, base, WEB, failures)),
+                          ('first keys', lambda: pc.first_keys(browser, page, failures)),
+                          ('broken voice', lambda: pc.broken_voices(browser, page, failures)),
+                          ('leaving', lambda: pc.leaving_and_full_screen(browser, page, failures)),
+                          ('keyboards', lambda: pc.keyboards(browser, page, failures)),
+                          ('narrow window', lambda: pc.narrow_window(browser, page, shots, failures))):
             before = len(failures)
             run()
             failures[before:] = [name + ': ' + f for f in failures[before:]]
@@ -636,7 +692,8 @@ def main():
     if failures:
         return 1
     print('ok: the beeper\'s sweep as the native renderer\'s, start-up picture, course 1 won in %d moves '
-          'by keys and by touch, a held CTRL, SHIFT+SPACE, no errors' % moves)
+          'by keys and by touch, a held CTRL, SHIFT+SPACE, failed loads, broken beepers and voices, first keys, '
+          'leaving and full screen, three keyboards, a narrow window, no errors' % moves)
     return 0
 
 

@@ -5,8 +5,10 @@
 //          answers it: a slide of a 1 × 1 piece, right and left by turns,
 //          each key sent just after a new second of the clock was drawn;
 //   idle   CPU time the game uses per minute of idle play (a course on
-//          screen, nobody typing, the clock ticking), all its threads, and
-//          the frames it sent meanwhile.
+//          screen, nobody typing, the clock ticking), all its threads, the
+//          frames it sent meanwhile, and how often its main thread woke
+//          (each time it went to sleep and was woken: its voluntary context
+//          switches).
 //
 // Usage: window_bench [idle seconds, default 60] [slides, default 30]
 // The game's renderer is SDL's choice unless SDL_RENDER_DRIVER says
@@ -177,14 +179,18 @@ double percentile(std::vector<double> v, double p) {
     return v[i];
 }
 
-}  // namespace
+// Times the main thread of a process went to sleep and was woken so far.
+long wakeUps(pid_t pid) {
+    std::ifstream f("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(f, line)) {
+        if (line.rfind("voluntary_ctxt_switches:", 0) == 0) return std::atol(line.c_str() + 24);
+    }
+    return 0;
+}
 
-int main(int argc, char** argv) {
-    double idleSeconds = argc > 1 ? std::atof(argv[1]) : 60;
-    int slides = argc > 2 ? std::atoi(argv[2]) : 30;
-    std::string displayName = startXvfb();
-    std::atexit(stopAll);
-
+// build/zomo-window on the display, course 1 begun.
+void startGame(const std::string& displayName) {
     gamePid = fork();
     if (gamePid == 0) {
         setenv("DISPLAY", displayName.c_str(), 1);
@@ -197,7 +203,10 @@ int main(int argc, char** argv) {
         execl(ZOMO_WINDOW_PROGRAM, ZOMO_WINDOW_PROGRAM, "1", static_cast<char*>(nullptr));
         _exit(127);
     }
+}
 
+// The game's window watched for damage, with the focus on it.
+Watch watchGame(const std::string& displayName) {
     Display* display = nullptr;
     for (int i = 0; i < 200 && display == nullptr; ++i) {
         display = XOpenDisplay(displayName.c_str());
@@ -216,14 +225,17 @@ int main(int argc, char** argv) {
     Watch d {display, eventBase, XDamageCreate(display, window, XDamageReportNonEmpty)};
     XSetInputFocus(display, window, RevertToParent, CurrentTime);
     XSync(display, False);
-
     // The course is on screen once the clock has ticked twice.
     if (nextDamage(d, 30) < 0 || nextDamage(d, 5) < 0 || nextDamage(d, 5) < 0) fail("the game draws nothing");
+    return d;
+}
 
-    // Key to frame.  Keycodes of Xvfb's evdev map: pad 0 picks cell 17,
-    // whose 1 × 1 piece has cells 18 and 19 free to its right.
+// Key to frame: a 1 × 1 piece slid right and left by turns, each key sent
+// just after a new second was drawn.  Keycodes of Xvfb's evdev map: pad 0
+// picks cell 17, whose piece has cells 18 and 19 free to its right.
+void keyToFrame(Watch& d, int slides) {
     constexpr unsigned Pad0 = 90, Right = 114, Left = 113;
-    press(display, Pad0);
+    press(d.display, Pad0);
     usleep(300000);
     std::vector<double> delays;
     for (int i = 0; i < slides; ++i) {
@@ -231,12 +243,13 @@ int main(int argc, char** argv) {
         if (nextDamage(d, 2) < 0) fail("the clock stopped");
         usleep(50000);  // the tick's frame is out; the next is 0.95 s away
         drain(d);
+        unsigned key = i % 2 == 0 ? Right : Left;
         double sent = nowSeconds();
-        XTestFakeKeyEvent(display, i % 2 == 0 ? Right : Left, True, 0);
-        XSync(display, False);  // the server has the key
+        XTestFakeKeyEvent(d.display, key, True, 0);
+        XSync(d.display, False);  // the server has the key
         double framed = nextDamage(d, 0.9);
-        XTestFakeKeyEvent(display, i % 2 == 0 ? Right : Left, False, 0);
-        XFlush(display);
+        XTestFakeKeyEvent(d.display, key, False, 0);
+        XFlush(d.display);
         if (framed < 0) fail("no frame answered a slide");
         delays.push_back((framed - sent) * 1000);
     }
@@ -244,19 +257,38 @@ int main(int argc, char** argv) {
         std::printf("key to frame (%d slides): median %.2f ms, 90th percentile %.2f ms, worst %.2f ms\n", slides,
                     percentile(delays, 0.5), percentile(delays, 0.9), percentile(delays, 1.0));
     }
+}
 
-    // Idle: nobody types.
+// Idle: nobody types.
+void idle(Watch& d, double seconds) {
     usleep(1500000);  // the last slide's tune is over
     drain(d);
     double before = cpuSeconds(gamePid), start = nowSeconds();
+    long wokenBefore = wakeUps(gamePid);
     int frames = 0;
-    while (nowSeconds() - start < idleSeconds) {
-        if (nextDamage(d, idleSeconds - (nowSeconds() - start)) >= 0) ++frames;
+    while (nowSeconds() - start < seconds) {
+        if (nextDamage(d, seconds - (nowSeconds() - start)) >= 0) ++frames;
     }
     double used = cpuSeconds(gamePid) - before, elapsed = nowSeconds() - start;
-    std::printf("idle %.0f s: %.3f s of CPU, %.1f ms a minute (%.3f %% of one core), %d frames\n", elapsed, used,
-                used / elapsed * 60000, used / elapsed * 100, frames);
-    XDamageDestroy(display, d.damage);
-    XCloseDisplay(display);
+    long woken = wakeUps(gamePid) - wokenBefore;
+    std::printf("idle %.0f s: %.3f s of CPU, %.1f ms a minute (%.3f %% of one core), %d frames, "
+                "main thread woken %.2f times a second\n",
+                elapsed, used, used / elapsed * 60000, used / elapsed * 100, frames,
+                static_cast<double>(woken) / elapsed);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    double idleSeconds = argc > 1 ? std::atof(argv[1]) : 60;
+    int slides = argc > 2 ? std::atoi(argv[2]) : 30;
+    std::string displayName = startXvfb();
+    std::atexit(stopAll);
+    startGame(displayName);
+    Watch d = watchGame(displayName);
+    keyToFrame(d, slides);
+    idle(d, idleSeconds);
+    XDamageDestroy(d.display, d.damage);
+    XCloseDisplay(d.display);
     return 0;
 }

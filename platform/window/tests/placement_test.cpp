@@ -14,7 +14,7 @@ namespace window {
 
 void PrintTo(const Placement& p, std::ostream* out) {
     *out << p.width << "x" << p.height << " at " << p.x << "," << p.y << ", scale " << p.scale << ", rows x"
-         << p.rowRepeat << (p.smoothed ? ", smoothed" : "");
+         << p.rowRepeat << (p.smoothed ? ", smoothed" : "") << (p.fill ? ", filled" : "");
 }
 
 }  // namespace window
@@ -28,9 +28,10 @@ struct Case {
     int width, height;
     bool monitorAspect;
     Placement expected;
+    bool fill = false;
 };
 
-// x, y, width, height, scale, rowRepeat, smoothed
+// x, y, width, height, scale, rowRepeat, smoothed, fill
 const Case cases[] = {
     {"square dots at scale 1", 640, 400, false, {0, 0, 640, 400, 1, 1, false}},
     {"square dots at scale 2", 1280, 800, false, {0, 0, 1280, 800, 2, 2, false}},
@@ -45,6 +46,10 @@ const Case cases[] = {
      {0, 0, 3200, 2400, 5, 6, false}},
     {"4:3 in full HD: scale 2, letterboxed", 1920, 1080, true, {320, 60, 1280, 960, 2, 3, true}},
     {"4:3 on a 4K screen", 3840, 2160, true, {640, 120, 2560, 1920, 4, 5, true}},
+    {"filling a 1366 x 768 screen", 1366, 768, false, {69, 0, 1228, 768, 1, 1, false, true}, true},
+    {"filling a window wider than tall", 1280, 1000, false, {0, 100, 1280, 800, 2, 1, false, true}, true},
+    {"filling with 4:3 dots", 1366, 768, true, {171, 0, 1024, 768, 1, 1, false, true}, true},
+    {"filling never below scale 1", 600, 300, false, {-20, -50, 640, 400, 1, 1, false, true}, true},
 };
 
 TEST(Placement, MinimumHeights) {
@@ -58,7 +63,7 @@ class Placements : public testing::TestWithParam<Case> {};
 
 TEST_P(Placements, WholeFactorCentred) {
     const Case& c = GetParam();
-    EXPECT_EQ(window::placementOf(c.width, c.height, c.monitorAspect), c.expected) << c.name;
+    EXPECT_EQ(window::placementOf(c.width, c.height, c.monitorAspect, c.fill), c.expected) << c.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, Placements, testing::ValuesIn(cases),
@@ -86,8 +91,9 @@ struct Scaled {
     const std::uint8_t* at(int x, int y) const { return &pixels[(y * p.width + x) * 4]; }
 };
 
-Scaled scaleWhole(const std::vector<std::uint8_t>& dots, int width, int height, bool monitorAspect) {
-    Scaled s {window::placementOf(width, height, monitorAspect), {}};
+Scaled scaleWhole(const std::vector<std::uint8_t>& dots, int width, int height, bool monitorAspect,
+                  bool fill = false) {
+    Scaled s {window::placementOf(width, height, monitorAspect, fill), {}};
     s.pixels.assign(s.p.width * s.p.height * 4, 0);
     window::Area all = window::scaleArea(dots.data(), s.p, {0, 0, raster::Width, raster::Height}, s.pixels.data(),
                                          s.p.width * 4);
@@ -104,6 +110,30 @@ TEST(Scaling, SquareDotsAreWholeBlocksOfTheirDot) {
     for (int y = 0; y < s.p.height; ++y) {
         for (int x = 0; x < s.p.width; ++x) {
             ASSERT_TRUE(same(s.at(x, y), &dots[(y / 3) * raster::Stride + (x / 3) * 4])) << x << "," << y;
+        }
+    }
+}
+
+// Filling the window: every screen pixel shows the dot its place falls in,
+// so each dot is one of two neighbouring widths and heights, never blended.
+TEST(Scaling, FilledDotsAreSharpAndOfTwoNeighbouringSizes) {
+    std::vector<std::uint8_t> dots = testPicture();
+    for (bool monitorAspect : {false, true}) {
+        Scaled s = scaleWhole(dots, 1366, 768, monitorAspect, true);
+        std::vector<int> widths(raster::Width), heights(raster::Height);
+        for (int y = 0; y < s.p.height; ++y) {
+            int row = y * raster::Height / s.p.height;
+            ++heights[row];
+            for (int x = 0; x < s.p.width; ++x) {
+                int column = x * raster::Width / s.p.width;
+                if (y == 0) ++widths[column];
+                ASSERT_TRUE(same(s.at(x, y), &dots[row * raster::Stride + column * 4])) << x << "," << y;
+            }
+        }
+        for (const std::vector<int>* sizes : {&widths, &heights}) {
+            auto [least, most] = std::minmax_element(sizes->begin(), sizes->end());
+            EXPECT_GE(*least, 1);
+            EXPECT_LE(*most - *least, 1) << (monitorAspect ? "4:3" : "square");
         }
     }
 }
@@ -148,21 +178,22 @@ TEST(Scaling, MonitorAspectBlendsOnlyWhereTwoDotRowsMeet) {
 // Redrawing a changed area gives what a whole redraw gives, and the area
 // returned holds every pixel that differs.
 TEST(Scaling, AChangedAreaRedrawsEveryPixelItShowsIn) {
-    for (bool monitorAspect : {false, true}) {
-        for (int width : {640, 1280, 1920}) {
+    for (int mode = 0; mode < 4; ++mode) {
+        bool monitorAspect = mode % 2 == 1, fill = mode >= 2;
+        for (int width : {640, 1280, 1366, 1920}) {
             std::vector<std::uint8_t> dots = testPicture();
-            Scaled before = scaleWhole(dots, width, width * 3 / 4, monitorAspect);
+            Scaled before = scaleWhole(dots, width, width * 3 / 4, monitorAspect, fill);
             window::Area changed {80, 97, 16, 3};
             for (int y = changed.y; y < changed.y + changed.height; ++y) {
                 for (int x = changed.x; x < changed.x + changed.width; ++x) {
                     dots[y * raster::Stride + x * 4 + 2] ^= 0xFF;
                 }
             }
-            Scaled after = scaleWhole(dots, width, width * 3 / 4, monitorAspect);
+            Scaled after = scaleWhole(dots, width, width * 3 / 4, monitorAspect, fill);
             Scaled step = before;
             window::Area drawn =
                 window::scaleArea(dots.data(), step.p, changed, step.pixels.data(), step.p.width * 4);
-            EXPECT_EQ(step.pixels, after.pixels) << width << (monitorAspect ? " 4:3" : "");
+            EXPECT_EQ(step.pixels, after.pixels) << width << (monitorAspect ? " 4:3" : "") << (fill ? " filled" : "");
             for (int y = 0; y < after.p.height; ++y) {
                 for (int x = 0; x < after.p.width; ++x) {
                     if (!same(before.at(x, y), after.at(x, y))) {
@@ -173,6 +204,48 @@ TEST(Scaling, AChangedAreaRedrawsEveryPixelItShowsIn) {
                 }
             }
         }
+    }
+}
+
+// ZOMO_WINDOW_SCALE and the window's size at opening.
+TEST(ScaleSetting, ReadFromItsText) {
+    using Kind = window::ScaleSetting::Kind;
+    struct {
+        const char* text;
+        window::ScaleSetting expected;
+    } cases[] = {
+        {nullptr, {Kind::Fit, 0, true}}, {"", {Kind::Fit, 0, true}},     {"1", {Kind::Whole, 1, true}},
+        {"8", {Kind::Whole, 8, true}},   {"fill", {Kind::Fill, 0, true}}, {"9", {Kind::Fit, 0, false}},
+        {"0", {Kind::Fit, 0, false}},    {"2x", {Kind::Fit, 0, false}},   {"Fill", {Kind::Fit, 0, false}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(window::scaleSettingOf(c.text), c.expected) << (c.text ? c.text : "unset");
+    }
+}
+
+TEST(OpeningSize, TheLargestWholeFactorTheDesktopHoldsUnlessAsked) {
+    using Kind = window::ScaleSetting::Kind;
+    const window::ScaleSetting fit {}, fill {Kind::Fill, 0, true}, two {Kind::Whole, 2, true};
+    struct {
+        const char* name;
+        window::ScaleSetting setting;
+        int usableWidth, usableHeight;
+        bool monitorAspect;
+        window::Size expected;
+    } cases[] = {
+        {"1366 x 768: scale 1", fit, 1366, 768, false, {640, 400}},
+        {"1366 x 768 asked for 2", two, 1366, 768, false, {1280, 800}},
+        {"full HD less a panel: scale 2", fit, 1920, 1048, false, {1280, 800}},
+        {"exactly the size of scale 2", fit, 1280, 800, false, {1280, 800}},
+        {"a 4K screen: scale 5", fit, 3840, 2160, false, {3200, 2000}},
+        {"4:3 dots on full HD: scale 2", fit, 1920, 1048, true, {1280, 960}},
+        {"4:3 dots on 1366 x 768: scale 1", fit, 1366, 768, true, {640, 480}},
+        {"smaller than the picture: scale 1", fit, 600, 380, false, {640, 400}},
+        {"filling 1366 x 768", fill, 1366, 768, false, {1228, 768}},
+        {"filling full HD less a panel", fill, 1920, 1048, false, {1676, 1048}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(window::openingSize(c.setting, c.usableWidth, c.usableHeight, c.monitorAspect), c.expected) << c.name;
     }
 }
 

@@ -1,17 +1,37 @@
 #!/usr/bin/python3
-"""build/zomo-window played under Xvfb with real X key events (XTest, the
-keys xdotool sends), the window closed as a window manager closes it, and
-no process of the game left.
+"""build/zomo-window played under Xvfb (no window manager) with real X key
+events (XTest, the keys xdotool sends), its picture read off the screen,
+the window closed as a window manager closes it, and no process of the
+game left.
 
-  window_xvfb_test.py won ZOMO_WINDOW ZOMO_SOLVE WON_PICTURE_TOOL WORK_DIR
+  window_xvfb_test.py won ZOMO_WINDOW PICTURES WORK_DIR ZOMO_SOLVE
       course 1 picked and won with the solver's keys, the window's picture
       compared dot for dot with the rasteriser's picture of the win screen
-  window_xvfb_test.py typed ZOMO_WINDOW PICTURE_TOOL WORK_DIR
-      text typed as an input method commits it (xdotool type: full-width
-      digits and letters, half-width katakana) struck once each, and a key
-      that SDL also gives as text struck once
-  window_xvfb_test.py modifiers ZOMO_WINDOW WORK_DIR
+  window_xvfb_test.py typed ZOMO_WINDOW PICTURES WORK_DIR
+      text typed as an input method commits it (full-width digits and
+      letters, half-width katakana on keycodes of no key, as xdotool type
+      sends them) struck once each, and a key that SDL also gives as text
+      struck once
+  window_xvfb_test.py modifiers ZOMO_WINDOW PICTURES WORK_DIR
       SHIFT+SPACE shows the time; a held CTRL clicks (SDL's disk driver)
+  window_xvfb_test.py depth ZOMO_WINDOW PICTURES WORK_DIR DEPTH
+      on a screen of DEPTH bits (30, 24, 16, 8) the start-up picture, dot
+      for dot in its exact colours, as the screen shows it
+  window_xvfb_test.py fullscreen ZOMO_WINDOW PICTURES WORK_DIR
+      Pause (full screen) with no window manager to grant it, and the
+      window resized: the picture follows the window's real size
+  window_xvfb_test.py fit ZOMO_WINDOW PICTURES WORK_DIR [fill]
+      on a 1366 x 768 screen the window fits, all 25 rows shown; with
+      fill, it fills the screen, each dot one of two neighbouring sizes
+  window_xvfb_test.py keys ZOMO_WINDOW PICTURES WORK_DIR LAYOUT
+      under setxkbmap LAYOUT (us, jp, fr): = picks cell 16 and the pad's comma
+      key cell 18 in the desktop layout; every cell of the F5 notebook
+      layout by its key, the main keys with and without SHIFT and under the
+      kana lock, which the window's title shows
+  window_xvfb_test.py nodisplay ZOMO_WINDOW WORK_DIR
+      no display to open a window on (DISPLAY unset, empty, naming no
+      server, garbage; WAYLAND_DISPLAY naming none): one line, exit 2, at
+      once; SDL_VIDEODRIVER=offscreen, asked for by name, still plays
 """
 import ctypes
 import os
@@ -21,18 +41,17 @@ import sys
 import time
 
 MODE = sys.argv[1]
-if MODE == "won":
-    ZOMO_WINDOW, ZOMO_SOLVE, WON_PICTURE, WORK = sys.argv[2:6]
-elif MODE == "typed":
-    ZOMO_WINDOW, WON_PICTURE, WORK = sys.argv[2:5]
+ZOMO_WINDOW = sys.argv[2]
+if MODE == "nodisplay":
+    PICTURES, WORK, EXTRA = None, sys.argv[3], []
 else:
-    ZOMO_WINDOW, WORK = sys.argv[2:4]
+    PICTURES, WORK, EXTRA = sys.argv[3], sys.argv[4], sys.argv[5:]
 STDERR = os.path.join(WORK, "game-stderr.txt")
 
 # X keycodes (evdev, as Xvfb's keymap has them) of the solver's desktop keys:
 # the pad by its own keys, whatever NumLock says (off in Xvfb).  A PC pad has
-# no comma key (Xvfb's keycode 129 is a second KP_Decimal): the main
-# keyboard's comma, which the desktop layout takes as the same cell.
+# no comma key (Xvfb's keycode 129 is the comma key of pads that have one):
+# the main keyboard's comma, which the desktop layout takes as the same cell.
 KEYCODES = {
     "0": 90, "1": 87, "2": 88, "3": 89, "4": 83, "5": 84, "6": 85, "7": 79, "8": 80, "9": 81,
     ".": 91, ",": 59, "=": 125, "/": 106, "*": 63, "-": 82, "+": 86, "RETURN": 104,
@@ -40,10 +59,15 @@ KEYCODES = {
     "↑": 111, "↓": 116, "←": 113, "→": 114,
 }
 MAIN_1, MAIN_RETURN, SPACE, LEFT_SHIFT, LEFT_CTRL, MAIN_F, PAD_0 = 10, 36, 65, 50, 37, 41, 90
-# The time played, shown twice on the win screen, is the real one in the
-# window and the virtual one in the reference: both left out of the
-# comparison (the cells of row 4 right of the box, of row 22 left of it).
-TIME_MASK = ["-draw", "rectangle 456,64 639,79", "-draw", "rectangle 0,352 175,367"]
+MAIN_N, MAIN_MINUS, MAIN_EQUALS, PAD_COMMA, F12, PAUSE = 57, 20, 21, 129, 96, 127
+# The F5 notebook layout's cells 1 to 20 by their places: F5-F8, 7 8 9 0,
+# U I O P, J K L ;, M , . /.
+NOTEBOOK = [71, 72, 73, 74, 16, 17, 18, 19, 30, 31, 32, 33, 44, 45, 46, 47, 58, 59, 60, 61]
+# The time played, shown in play and twice on the win screen, is the real
+# one in the window and the virtual one in the reference: both left out of
+# the comparison (the cells of row 4 right of the box, of row 22 left of it).
+TIME_MASK = [(456, 64, 640, 80), (0, 352, 176, 368)]
+TITLE, KANA_TITLE = "ゲーム ゾモラキ", "ゲーム ゾモラキ — カナ"
 
 x11 = ctypes.CDLL("libX11.so.6")
 xtst = ctypes.CDLL("libXtst.so.6")
@@ -61,6 +85,13 @@ x11.XQueryTree.argtypes = [ctypes.c_void_p, ctypes.c_ulong] + [ctypes.c_void_p] 
 x11.XGetWindowProperty.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_long, ctypes.c_long,
                                    ctypes.c_int, ctypes.c_ulong] + [ctypes.c_void_p] * 5
 x11.XGetWindowAttributes.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_void_p]
+x11.XTranslateCoordinates.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
+                                      ctypes.c_void_p, ctypes.c_void_p, ctypes.c_void_p]
+x11.XResizeWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_uint, ctypes.c_uint]
+x11.XDisplayKeycodes.argtypes = [ctypes.c_void_p, ctypes.c_void_p, ctypes.c_void_p]
+x11.XGetKeyboardMapping.restype = ctypes.POINTER(ctypes.c_ulong)
+x11.XGetKeyboardMapping.argtypes = [ctypes.c_void_p, ctypes.c_ubyte, ctypes.c_int, ctypes.c_void_p]
+x11.XChangeKeyboardMapping.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int, ctypes.c_void_p, ctypes.c_int]
 x11.XFree.argtypes = [ctypes.c_void_p]
 x11.XQueryPointer.argtypes = [ctypes.c_void_p, ctypes.c_ulong] + [ctypes.c_void_p] * 7
 x11.XSetInputFocus.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_ulong]
@@ -71,20 +102,6 @@ class ClientMessage(ctypes.Structure):
     _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
                 ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
                 ("format", ctypes.c_int), ("data", ctypes.c_long * 5), ("pad", ctypes.c_long * 12)]
-
-
-def game_messages():
-    with open(STDERR) as f:
-        return f.read()
-
-
-def fail(message):
-    print("FAIL: " + message, flush=True)
-    sys.exit(1)
-
-
-def run(args, env, timeout=60):
-    return subprocess.run(args, env=env, capture_output=True, text=True, timeout=timeout)
 
 
 class WindowAttributes(ctypes.Structure):
@@ -106,6 +123,20 @@ X_ERROR_HANDLER = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_void_
 x11.XSetErrorHandler(X_ERROR_HANDLER)
 
 
+def game_messages():
+    with open(STDERR) as f:
+        return f.read()
+
+
+def fail(message):
+    print("FAIL: " + message, flush=True)
+    sys.exit(1)
+
+
+def run(args, env, timeout=60):
+    return subprocess.run(args, env=env, capture_output=True, timeout=timeout)
+
+
 def window_of(display, game, deadline):
     """The game's top-level window, by the process id SDL puts on it
     (_NET_WM_PID), once it is viewable: the game's first frame can be
@@ -123,7 +154,7 @@ def window_of(display, game, deadline):
                 if state == IS_VIEWABLE:
                     return window
             else:
-                window = None  # gone (a window made again for OpenGL): look again
+                window = None  # gone: look again
         if game.poll() is not None:
             fail("the game ended (exit %d) before its window appeared: %s" % (game.returncode, game_messages()))
         time.sleep(0.05)
@@ -140,12 +171,9 @@ def top_level_of_pid(display, root, pid_atom, pid):
         return None
     found = None
     for i in range(count.value):
-        kind, size = ctypes.c_ulong(), ctypes.c_int()
-        items, after = ctypes.c_ulong(), ctypes.c_ulong()
-        data = ctypes.POINTER(ctypes.c_ulong)()
-        if x11.XGetWindowProperty(display, children[i], pid_atom, 0, 1, 0, 6, ctypes.byref(kind), ctypes.byref(size),
-                                  ctypes.byref(items), ctypes.byref(after), ctypes.byref(data)) == 0 and data:
-            if items.value == 1 and data[0] == pid:
+        data, items = property_of(display, children[i], pid_atom, 6, 1)  # CARDINAL
+        if data is not None:
+            if items == 1 and data[0] == pid:
                 found = children[i]
             x11.XFree(data)
         if found is not None:
@@ -155,23 +183,55 @@ def top_level_of_pid(display, root, pid_atom, pid):
     return found
 
 
+def property_of(display, window, atom, kind, length, item=ctypes.c_ulong):
+    """A window property's items (to be freed with XFree) and their count,
+    or None."""
+    actual, size = ctypes.c_ulong(), ctypes.c_int()
+    items, after = ctypes.c_ulong(), ctypes.c_ulong()
+    data = ctypes.POINTER(item)()
+    if x11.XGetWindowProperty(display, window, atom, 0, length, 0, kind, ctypes.byref(actual), ctypes.byref(size),
+                              ctypes.byref(items), ctypes.byref(after), ctypes.byref(data)) != 0 or not data:
+        return None, 0
+    return data, items.value
+
+
 def icon_of(display, window):
     """The size of the window's icon (_NET_WM_ICON: width, height, then a
     dot each), and how many of its dots are white, as the daughter is."""
-    atom = x11.XInternAtom(display, b"_NET_WM_ICON", 0)
-    kind, size = ctypes.c_ulong(), ctypes.c_int()
-    items, after = ctypes.c_ulong(), ctypes.c_ulong()
-    data = ctypes.POINTER(ctypes.c_ulong)()
-    if x11.XGetWindowProperty(display, window, atom, 0, 1 << 20, 0, 6, ctypes.byref(kind), ctypes.byref(size),
-                              ctypes.byref(items), ctypes.byref(after), ctypes.byref(data)) != 0 or not data:
+    data, items = property_of(display, window, x11.XInternAtom(display, b"_NET_WM_ICON", 0), 6, 1 << 20)
+    if data is None:
         return None
     try:
-        if items.value < 2 or items.value != 2 + data[0] * data[1]:
+        if items < 2 or items != 2 + data[0] * data[1]:
             return None
-        white = sum(1 for i in range(2, items.value) if data[i] & 0xFFFFFFFF == 0xFFFFFFFF)
+        white = sum(1 for i in range(2, items) if data[i] & 0xFFFFFFFF == 0xFFFFFFFF)
         return data[0], data[1], white
     finally:
         x11.XFree(data)
+
+
+def title_of(display, window):
+    """The window's title (_NET_WM_NAME, UTF-8)."""
+    utf8 = x11.XInternAtom(display, b"UTF8_STRING", 0)
+    data, items = property_of(display, window, x11.XInternAtom(display, b"_NET_WM_NAME", 0), utf8, 1024,
+                              ctypes.c_ubyte)
+    if data is None:
+        return None
+    try:
+        return bytes(data[:items]).decode("utf-8", "replace")
+    finally:
+        x11.XFree(data)
+
+
+def geometry_of(display, window):
+    """The window's place on the screen and its size: x, y, width, height."""
+    attributes = WindowAttributes()
+    if x11.XGetWindowAttributes(display, window, ctypes.byref(attributes)) == 0:
+        return None
+    x, y, child = ctypes.c_int(), ctypes.c_int(), ctypes.c_ulong()
+    x11.XTranslateCoordinates(display, window, x11.XDefaultRootWindow(display), 0, 0, ctypes.byref(x),
+                              ctypes.byref(y), ctypes.byref(child))
+    return x.value, y.value, attributes.width, attributes.height
 
 
 def numlock_on(display):
@@ -195,43 +255,145 @@ def wait_for_server(env, deadline):
     fail("the X server takes no connections")
 
 
-def press(display, keycode):
+def press(display, keycode, shifted=False):
+    if shifted:
+        xtst.XTestFakeKeyEvent(display, LEFT_SHIFT, 1, 0)
     xtst.XTestFakeKeyEvent(display, keycode, 1, 0)
     xtst.XTestFakeKeyEvent(display, keycode, 0, 0)
+    if shifted:
+        xtst.XTestFakeKeyEvent(display, LEFT_SHIFT, 0, 0)
     x11.XSync(display, 0)
 
 
-def picture_is(env, window, want, shot):
-    """Whether the window shows the reference picture at a whole scale."""
-    if run(["import", "-window", str(window), shot], env).returncode != 0:
-        return False, "no screenshot"
-    small = shot.replace(".png", ".640.png")
-    run(["convert", shot, "-sample", "640x400!", "-fill", "black"] + TIME_MASK + [small], env)
-    masked = shot.replace(".png", ".want.png")
-    run(["convert", want, "-fill", "black"] + TIME_MASK + [masked], env)
-    compared = run(["compare", "-metric", "AE", small, masked, "null:"], env)
-    dots = compared.stderr.strip()
-    return dots == "0", dots
+# ---- Pictures ------------------------------------------------------------
+
+def dots_of(png):
+    """A picture's R G B bytes."""
+    made = run(["convert", png, "-depth", "8", "rgb:-"], None)
+    if made.returncode != 0:
+        fail("cannot read " + png)
+    return made.stdout
 
 
-def await_picture(env, window, want, seconds, what):
-    """Waits until the window's picture settles on the reference want; fails
-    naming what it should show when it has not within seconds."""
-    shot = os.path.join(WORK, "window.png")
+def shot_of(env, display, window):
+    """What the screen shows of the window (as the X server's screen holds
+    it, through the screen's own colour map): width, height, R G B bytes."""
+    geometry = geometry_of(display, window)
+    if geometry is None:
+        return None
+    x, y, width, height = geometry
+    taken = run(["import", "-window", "root", "-crop", "%dx%d+%d+%d" % (width, height, x, y), "-depth", "8",
+                 "rgb:-"], env)
+    if taken.returncode != 0 or len(taken.stdout) != width * height * 3:
+        return None
+    return width, height, taken.stdout
+
+
+def placement_of(width, height, fill=False):
+    """Where the game puts its 640 x 400 picture in a window of this size:
+    x, y, width, height."""
+    if fill:
+        if width * 400 <= height * 640:
+            w, h = max(width, 640), max(width, 640) * 400 // 640
+        else:
+            h = max(height, 400)
+            w = h * 640 // 400
+    else:
+        scale = max(1, min(width // 640, height // 400))
+        w, h = 640 * scale, 400 * scale
+    return (width - w) // 2, (height - h) // 2, w, h
+
+
+def masked(dots, rectangles):
+    """The 640 x 400 picture with these rectangles (x0, y0, x1, y1) black."""
+    dots = bytearray(dots)
+    for x0, y0, x1, y1 in rectangles:
+        for y in range(y0, y1):
+            dots[(y * 640 + x0) * 3:(y * 640 + x1) * 3] = bytes(3 * (x1 - x0))
+    return bytes(dots)
+
+
+def differences(shot, want, fill=False, mask=()):
+    """How many dots of the picture in the shot differ from the reference
+    (640 x 400 R G B bytes), and how many pixels around the picture are not
+    black.  At a whole scale each dot is read at its block's top left; a
+    picture filling the window is read whole, each screen pixel to show the
+    dot its place falls in."""
+    width, height, pixels = shot
+    px, py, pw, ph = placement_of(width, height, fill)
+    if px < 0 or py < 0:
+        return 640 * 400, 0
+    wrong = 0
+    if fill:
+        for y in range(ph):
+            row, dot_y = ((py + y) * width + px) * 3, y * 400 // ph
+            for x in range(pw):
+                dot_x = x * 640 // pw
+                if any(x0 <= dot_x < x1 and y0 <= dot_y < y1 for x0, y0, x1, y1 in mask):
+                    continue
+                dot = (dot_y * 640 + dot_x) * 3
+                if pixels[row + 3 * x:row + 3 * x + 3] != want[dot:dot + 3]:
+                    wrong += 1
+    else:
+        scale = pw // 640
+        shown = bytearray()
+        for y in range(400):
+            row = ((py + y * scale) * width + px) * 3
+            for x in range(640):
+                at = row + 3 * x * scale
+                shown += pixels[at:at + 3]
+        shown, want = masked(shown, mask), masked(want, mask)
+        wrong = sum(1 for i in range(0, len(want), 3) if shown[i:i + 3] != want[i:i + 3])
+    lit = 0
+    for y in range(height):
+        line = pixels[y * width * 3:(y + 1) * width * 3]
+        if py <= y < py + ph:
+            line = line[:px * 3] + line[(px + pw) * 3:]
+        lit += len(line) - line.count(0)
+    return wrong, lit
+
+
+def await_picture(env, display, window, png, seconds, what, fill=False, mask=TIME_MASK):
+    """Waits until the window shows the reference picture; fails naming what
+    it should show when it has not within seconds."""
+    want = dots_of(png)
     deadline = time.monotonic() + seconds
-    same, dots = False, ""
+    wrong, lit = None, None
+    shot = None
     while time.monotonic() < deadline:
-        time.sleep(0.5)
-        same, dots = picture_is(env, window, want, shot)
-        if same:
+        time.sleep(0.15)
+        shot = shot_of(env, display, window)
+        if shot is None:
+            continue
+        wrong, lit = differences(shot, want, fill, mask)
+        if wrong == 0 and lit == 0:
             return
-    fail("the window does not show %s (%s dots differ; see %s and %s)" % (what, dots, shot, want))
+    saved = os.path.join(WORK, "window.png")
+    if shot is not None:
+        subprocess.run(["convert", "-size", "%dx%d" % shot[:2], "-depth", "8", "rgb:-", saved], input=shot[2])
+    fail("the window does not show %s (%s dots differ, %s pixels around the picture not black; see %s and %s)"
+         % (what, wrong, lit, saved, png))
 
 
-def start_xvfb():
+def reference(mode, name):
+    """A reference picture from the headless game."""
+    out = os.path.join(WORK, name)
+    made = subprocess.run([PICTURES, out, mode], capture_output=True, text=True, timeout=60)
+    if made.returncode != 0:
+        fail("no reference picture: " + made.stderr)
+    return out
+
+
+# ---- The game under Xvfb -------------------------------------------------
+
+XVFB_LOG = os.path.join(WORK, "xvfb.txt")
+
+
+def start_xvfb(screen):
     read_end, write_end = os.pipe()
-    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1400x900x24", "-nolisten", "tcp"],
-                            pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    with open(XVFB_LOG, "w") as log:
+        xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", screen, "-nolisten", "tcp"],
+                                pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=log)
     os.close(write_end)
     number = b""
     deadline = time.monotonic() + 20
@@ -279,44 +441,30 @@ def ends_whole(game):
         pass
 
 
-def bottom_row_lit(env, window, shot):
-    """Whether cells 10 and 11 of the bottom row show anything: dark under
-    the "PLAY" of a course begun, the end of the time played once shown."""
-    if run(["import", "-window", str(window), shot], env).returncode != 0:
-        return None
-    lit = run(["convert", shot, "-sample", "640x400!", "-crop", "16x16+80+384", "+repage", "-format",
-               "%[fx:maxima]", "info:"], env).stdout.strip()
-    return lit not in ("", "0")
-
-
-def clicks(samples):
-    """Sounding stretches (16-bit samples) of at least 2 ms, each after some
-    silence: the clicks of a held CTRL come one by one, a moment apart."""
-    count, run = 0, 0
-    for i in range(0, len(samples) - 1, 2):
-        if samples[i] or samples[i + 1]:
-            run += 1
-            if run == 96:
-                count += 1
-        else:
-            run = 0
-    return count
-
-
-def play(env_extra, body):
-    xvfb, number = start_xvfb()
+def play(body, env_extra=None, arguments=(), screen="1400x900x24", layout=None):
+    """The game started on a screen of its own, body(env, display, window)
+    run on it, the window closed."""
+    xvfb, number = start_xvfb(screen)
     game = None
     try:
         if not number:
-            fail("Xvfb did not start")
-        env = dict(os.environ, DISPLAY=":" + number, **env_extra)
-        env.pop("DBUS_SESSION_BUS_ADDRESS", None)
-        env.pop("WAYLAND_DISPLAY", None)
+            with open(XVFB_LOG) as log:
+                fail("Xvfb did not start: " + log.read()[-500:])
+        env = dict(os.environ, DISPLAY=":" + number, ZOMO_SPEECH="off", SDL_AUDIODRIVER="dummy")
+        env.update(env_extra or {})
+        for name in ("DBUS_SESSION_BUS_ADDRESS", "WAYLAND_DISPLAY", "ZOMO_WINDOW_SCALE", "ZOMO_WINDOW_ASPECT",
+                     "SDL_VIDEODRIVER"):
+            if name not in (env_extra or {}):
+                env.pop(name, None)
         wait_for_server(env, time.monotonic() + 30)
+        if layout is not None:
+            keymap = run(["setxkbmap", "-layout", layout], env)
+            if keymap.returncode != 0:
+                fail("setxkbmap -layout %s failed: %s" % (layout, keymap.stderr.decode(errors="replace")))
         # The game's messages go to a file: a pipe nobody reads could hold it.
         with open(STDERR, "w") as errors:
-            game = subprocess.Popen([ZOMO_WINDOW], env=env, stdout=subprocess.DEVNULL, stderr=errors,
-                                    start_new_session=True)
+            game = subprocess.Popen([ZOMO_WINDOW] + list(arguments), env=env, stdout=subprocess.DEVNULL,
+                                    stderr=errors, start_new_session=True)
         display = x11.XOpenDisplay(env["DISPLAY"].encode())
         if not display:
             fail("cannot open the display")
@@ -325,7 +473,7 @@ def play(env_extra, body):
         x11.XSync(display, 0)
         if numlock_on(display):
             fail("NumLock is on; the pad is to be played with it off")
-        time.sleep(0.5)
+        time.sleep(0.3)
         body(env, display, window)
         close_window(display, window)
         x11.XCloseDisplay(display)
@@ -338,12 +486,12 @@ def play(env_extra, body):
         stop(xvfb)
 
 
+# ---- The tests -------------------------------------------------------------
+
 def won():
-    want = os.path.join(WORK, "won-1.png")
-    made = subprocess.run([WON_PICTURE, want, "1"], capture_output=True, text=True, timeout=60)
-    if made.returncode != 0:
-        fail("no reference picture: " + made.stderr)
-    words = subprocess.run([ZOMO_SOLVE, "1", "--keys", "desktop"], capture_output=True, text=True,
+    (zomo_solve,) = EXTRA
+    want = reference("1", "won-1.png")
+    words = subprocess.run([zomo_solve, "1", "--keys", "desktop"], capture_output=True, text=True,
                            timeout=60).stdout.split()
     keys = words[2:]  # after the course and the move count
     if words[:2] != ["1", "46"] or any(k not in KEYCODES for k in keys):
@@ -360,26 +508,44 @@ def won():
             time.sleep(0.12)
             press(display, KEYCODES[k])
         # The last slide and the win screen take their time.
-        await_picture(env, window, want, 30, "the win screen")
+        await_picture(env, display, window, want, 30, "the win screen")
 
-    play({"SDL_AUDIODRIVER": "dummy"}, body)
+    play(body)
+
+
+def bind_spare_keys(display, characters):
+    """Keycodes of no key, each bound for the rest of the run to the keysym
+    of a character the keyboard map lacks, as xdotool type binds one for a
+    moment: SDL has no key for it and gives the text alone, as from an
+    input method.  Left bound, the text is there however late the game
+    takes the key (xdotool's binding, undone at once, can be gone by then)."""
+    low, high = ctypes.c_int(), ctypes.c_int()
+    x11.XDisplayKeycodes(display, ctypes.byref(low), ctypes.byref(high))
+    count = high.value - low.value + 1
+    per = ctypes.c_int()
+    table = x11.XGetKeyboardMapping(display, low.value, count, ctypes.byref(per))
+    spare = [low.value + i for i in range(count)
+             if all(table[i * per.value + j] == 0 for j in range(per.value))]
+    x11.XFree(table)
+    if len(spare) < len(characters):
+        fail("the keyboard map has no spare keycodes")
+    keycodes = {}
+    for character, keycode in zip(characters, reversed(spare)):
+        keysym = (ctypes.c_ulong * 1)(0x1000000 + ord(character))
+        x11.XChangeKeyboardMapping(display, keycode, 1, keysym, 1)
+        keycodes[character] = keycode
+    x11.XSync(display, 0)
+    return keycodes
 
 
 def typed():
-    want = os.path.join(WORK, "typed.png")
-    made = subprocess.run([WON_PICTURE, want, "typed"], capture_output=True, text=True, timeout=60)
-    if made.returncode != 0:
-        fail("no reference picture: " + made.stderr)
+    start = reference("start", "start.png")
+    want = reference("typed", "typed.png")
 
     def body(env, display, window):
-        # xdotool types a character its keyboard map lacks on a spare
-        # keycode it maps for the moment: SDL has no key for it, only the
-        # text, as from an input method.
-        def type_text(text):
-            if run(["xdotool", "type", "--delay", "100", text], env).returncode != 0:
-                fail("xdotool could not type " + text)
-
-        type_text("２")  # course 2
+        keycodes = bind_spare_keys(display, "２ｄﾊ")
+        await_picture(env, display, window, start, 20, "the start-up screen", mask=())
+        press(display, keycodes["２"])  # course 2
         time.sleep(0.3)
         press(display, MAIN_RETURN)
         time.sleep(0.3)
@@ -387,12 +553,42 @@ def typed():
         time.sleep(0.3)
         press(display, MAIN_F)  # a key SDL gives as text too: one slide right
         time.sleep(0.5)
-        type_text("ｄ")  # left
+        press(display, keycodes["ｄ"])  # left
         time.sleep(0.5)
-        type_text("ﾊ")  # the kana of F: right
-        await_picture(env, window, want, 20, "the three moves")
+        press(display, keycodes["ﾊ"])  # the kana of F: right
+        await_picture(env, display, window, want, 20, "the three moves")
 
-    play({"SDL_AUDIODRIVER": "dummy"}, body)
+    play(body)
+
+
+def bottom_row_lit(env, display, window):
+    """Whether cells 10 and 11 of the bottom row show anything: dark under
+    the "PLAY" of a course begun, the end of the time played once shown."""
+    shot = shot_of(env, display, window)
+    if shot is None:
+        return None
+    width, height, pixels = shot
+    px, py, pw, ph = placement_of(width, height)
+    scale = pw // 640
+    for y in range(py + 384 * scale, py + 400 * scale):
+        line = pixels[(y * width + px + 80 * scale) * 3:(y * width + px + 96 * scale) * 3]
+        if line.count(0) != len(line):
+            return True
+    return False
+
+
+def clicks(samples):
+    """Sounding stretches (16-bit samples) of at least 2 ms, each after some
+    silence: the clicks of a held CTRL come one by one, a moment apart."""
+    count, sounding = 0, 0
+    for i in range(0, len(samples) - 1, 2):
+        if samples[i] or samples[i + 1]:
+            sounding += 1
+            if sounding == 96:
+                count += 1
+        else:
+            sounding = 0
+    return count
 
 
 def modifiers():
@@ -402,10 +598,11 @@ def modifiers():
 
     def body(env, display, window):
         press(display, MAIN_RETURN)  # course 1
-        shot = os.path.join(WORK, "modifiers.png")
         time.sleep(1.0)
-        if bottom_row_lit(env, window, shot) is not False:
-            fail("the bottom row is not dark before SHIFT+SPACE (see %s)" % shot)
+        if bottom_row_lit(env, display, window) is not False:
+            fail("the bottom row is not dark before SHIFT+SPACE")
+        # SHIFT held a moment before and after, as a person holds it: the
+        # game reads it when it takes the key.
         xtst.XTestFakeKeyEvent(display, LEFT_SHIFT, 1, 0)
         x11.XSync(display, 0)
         time.sleep(0.2)
@@ -414,9 +611,9 @@ def modifiers():
         xtst.XTestFakeKeyEvent(display, LEFT_SHIFT, 0, 0)
         x11.XSync(display, 0)
         deadline = time.monotonic() + 10
-        while not bottom_row_lit(env, window, shot):
+        while not bottom_row_lit(env, display, window):
             if time.monotonic() > deadline:
-                fail("SHIFT+SPACE showed no time in the bottom row (see %s)" % shot)
+                fail("SHIFT+SPACE showed no time in the bottom row")
             time.sleep(0.3)
 
         before = os.path.getsize(sound) if os.path.exists(sound) else 0
@@ -432,19 +629,170 @@ def modifiers():
         if heard < 5:
             fail("a CTRL held for 2 s clicked %d times" % heard)
 
-    play({"SDL_AUDIODRIVER": "disk", "SDL_DISKAUDIOFILE": sound}, body)
+    play(body, {"SDL_AUDIODRIVER": "disk", "SDL_DISKAUDIOFILE": sound})
+
+
+def depth():
+    (bits,) = EXTRA
+    want = reference("start", "start.png")
+
+    def body(env, display, window):
+        await_picture(env, display, window, want, 20, "the start-up screen on a %s-bit screen" % bits, mask=())
+
+    play(body, screen="1400x900x" + bits)
+
+
+def fullscreen():
+    want = reference("start", "start.png")
+
+    def body(env, display, window):
+        await_picture(env, display, window, want, 20, "the start-up screen", mask=())
+        for what in ("full screen asked for", "full screen left"):
+            press(display, PAUSE)
+            time.sleep(0.5)
+            await_picture(env, display, window, want, 20, "the start-up screen, " + what, mask=())
+        # Resized, as a window manager would: scale 1, centred, black around.
+        x11.XResizeWindow(display, window, 1000, 700)
+        x11.XSync(display, 0)
+        deadline = time.monotonic() + 10
+        while geometry_of(display, window)[2:] != (1000, 700):
+            if time.monotonic() > deadline:
+                fail("the window was not resized")
+            time.sleep(0.1)
+        await_picture(env, display, window, want, 20, "the start-up screen in a window resized to 1000 x 700", mask=())
+
+    play(body, screen="1280x1024x24")
+
+
+def fit():
+    fill = EXTRA == ["fill"]
+    want = reference("start", "start.png")
+
+    def body(env, display, window):
+        x, y, width, height = geometry_of(display, window)
+        expected = (1228, 768) if fill else (640, 400)
+        if (width, height) != expected or x < 0 or y < 0 or x + width > 1366 or y + height > 768:
+            fail("the window is %dx%d at %d,%d on a 1366 x 768 screen, not %dx%d within it"
+                 % ((width, height, x, y) + expected))
+        await_picture(env, display, window, want, 20, "the whole start-up screen, row 25 included", fill=fill, mask=())
+
+    play(body, {"ZOMO_WINDOW_SCALE": "fill"} if fill else None, screen="1366x768x24")
+
+
+def keys():
+    (layout,) = EXTRA
+    pictures = os.path.join(WORK, "picked")
+    os.makedirs(pictures, exist_ok=True)
+    made = subprocess.run([PICTURES, pictures, "picked"], capture_output=True, text=True, timeout=60)
+    if made.returncode != 0:
+        fail("no reference pictures: " + made.stderr)
+    picked = {cell: os.path.join(pictures, "notebook-%d.png" % cell) for cell in range(1, 21)}
+    looks = {cell: dots_of(png) for cell, png in picked.items()}
+    # "=" on the layout: its own key on a US or AZERTY keyboard, SHIFT with
+    # - on a JIS one.
+    equals = {"us": (MAIN_EQUALS, False), "jp": (MAIN_MINUS, True), "fr": (MAIN_EQUALS, False)}[layout]
+
+    def body(env, display, window):
+        shown = [None]
+
+        def pick(cell, keycode, shifted, what):
+            # A cell whose picture is the one shown first has a cell of
+            # another picture picked, so that the key is seen to act.
+            if shown[0] == looks[cell]:
+                other = next(c for c in (1, 4, 20) if looks[c] != looks[cell])
+                press(display, NOTEBOOK[other - 1])
+                await_picture(env, display, window, picked[other], 20, "cell %d picked by its key" % other)
+            press(display, keycode, shifted)
+            await_picture(env, display, window, picked[cell], 20, "cell %d picked by %s" % (cell, what))
+            shown[0] = looks[cell]
+
+        def await_title(title):
+            deadline = time.monotonic() + 10
+            while title_of(display, window) != title:
+                if time.monotonic() > deadline:
+                    fail("the window's title is %r, not %r" % (title_of(display, window), title))
+                time.sleep(0.1)
+
+        press(display, equals[0], equals[1])
+        await_picture(env, display, window, os.path.join(pictures, "desktop-16.png"), 20, "cell 16 picked by =")
+        press(display, PAD_COMMA)
+        await_picture(env, display, window, os.path.join(pictures, "desktop-18.png"), 20,
+                      "cell 18 picked by the pad's comma key")
+        shown[0] = looks[18]
+        press(display, MAIN_N)  # the F5 notebook layout
+        for cell in range(1, 21):
+            pick(cell, NOTEBOOK[cell - 1], False, "its key")
+        for cell in range(5, 21):
+            pick(cell, NOTEBOOK[cell - 1], True, "its key with SHIFT")
+        await_title(TITLE)
+        press(display, F12)
+        await_title(KANA_TITLE)
+        for cell in range(5, 21):
+            pick(cell, NOTEBOOK[cell - 1], False, "its key under the kana lock")
+        for cell in (5, 8, 18, 20):
+            pick(cell, NOTEBOOK[cell - 1], True, "its key with SHIFT under the kana lock")
+        press(display, F12)
+        await_title(TITLE)
+        pick(13, NOTEBOOK[12], False, "its key, the kana lock off again")
+
+    play(body, arguments=["1"], layout=layout)
+
+
+def nodisplay():
+    """Each way of having no display: one line on stderr and exit code 2,
+    at once (well within the time a start-up takes)."""
+    # A display number no X server has: no socket and no lock file for it.
+    number = next(n for n in range(7000 + os.getpid() % 1000, 9000)
+                  if not os.path.exists("/tmp/.X11-unix/X%d" % n) and not os.path.exists("/tmp/.X%d-lock" % n))
+    nowhere = os.path.join(WORK, "no-such-compositor")
+    cases = [
+        ("DISPLAY and WAYLAND_DISPLAY unset", {}),
+        ("DISPLAY empty", {"DISPLAY": ""}),
+        ("DISPLAY naming no server", {"DISPLAY": ":%d" % number}),
+        ("DISPLAY garbage", {"DISPLAY": "no display\nat all"}),
+        ("WAYLAND_DISPLAY naming no compositor", {"WAYLAND_DISPLAY": nowhere}),
+        ("both naming nothing", {"DISPLAY": ":%d" % number, "WAYLAND_DISPLAY": nowhere}),
+    ]
+    # No XDG_RUNTIME_DIR either, as in a bare session, where Wayland's
+    # library would add a line of its own if it were tried.
+    left_out = ("DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "DBUS_SESSION_BUS_ADDRESS", "XDG_RUNTIME_DIR")
+    base = {k: v for k, v in os.environ.items() if k not in left_out}
+    base.update(ZOMO_SPEECH="off", SDL_AUDIODRIVER="dummy")
+    for name, extra in cases:
+        try:
+            ended = subprocess.run([ZOMO_WINDOW, "1"], env=dict(base, **extra), capture_output=True, text=True,
+                                   timeout=30, stdin=subprocess.DEVNULL)
+        except subprocess.TimeoutExpired:
+            fail("%s: the game did not end" % name)
+        lines = ended.stderr.splitlines()
+        if ended.returncode != 2 or len(lines) != 1 or "no display" not in lines[0]:
+            fail("%s: exit %d and %r, not exit 2 and one line saying there is no display"
+                 % (name, ended.returncode, ended.stderr))
+        print("%s: %s" % (name, lines[0]), flush=True)
+
+    # Asked for by name, the offscreen driver plays, unseen, until ended.
+    with open(STDERR, "w") as errors:
+        game = subprocess.Popen([ZOMO_WINDOW, "1"], env=dict(base, SDL_VIDEODRIVER="offscreen"),
+                                stdout=subprocess.DEVNULL, stderr=errors, stdin=subprocess.DEVNULL,
+                                start_new_session=True)
+    try:
+        time.sleep(2)
+        if game.poll() is not None:
+            fail("SDL_VIDEODRIVER=offscreen: the game ended (exit %d): %s" % (game.returncode, game_messages()))
+    finally:
+        if game.poll() is None:
+            os.killpg(game.pid, signal.SIGTERM)
+        game.wait()
+    print("PASS", flush=True)
 
 
 def main():
     os.makedirs(WORK, exist_ok=True)
-    if MODE == "won":
-        won()
-    elif MODE == "typed":
-        typed()
-    elif MODE == "modifiers":
-        modifiers()
-    else:
+    modes = {"won": won, "typed": typed, "modifiers": modifiers, "depth": depth, "fullscreen": fullscreen,
+             "fit": fit, "keys": keys, "nodisplay": nodisplay}
+    if MODE not in modes:
         fail("unknown mode " + MODE)
+    modes[MODE]()
 
 
 if __name__ == "__main__":
