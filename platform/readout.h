@@ -35,10 +35,11 @@ enum class Request { Board, Picked, State, CursorUp, CursorLeft, CursorDown, Cur
 
 // The keys that ask for the words, the same in every front end: Ctrl+Shift
 // with the letter (in a terminal that cannot report that, the letter after
-// F12 with SHIFT, CTRL or Alt).  None of the letters is one a browser or a
-// terminal keeps for itself everywhere (N, W, T, Q, R, I, J, C, V and L are
-// left out; the page takes Ctrl+Shift+L for its own).  E, S, D and F lie
-// around D as up, left, down and right do.
+// F12 with SHIFT, CTRL or Alt).  None of the letters is one a browser keeps
+// for itself (N, W, T, Q, R, I, J, C, V and L are left out), nor one the
+// page takes for its own (L hands the keyboard back, F is full screen).  The
+// cursor's E, S, D and X stand around the middle of the left hand as up,
+// left, right and down do.
 struct RequestKey {
     char letter;
     Request request;
@@ -50,9 +51,9 @@ inline constexpr RequestKey requestKeys[] = {
     {'G', Request::State, "the state: course, moves, time played, key layout"},
     {'E', Request::CursorUp, "the exploring cursor one cell up, and what stands there"},
     {'S', Request::CursorLeft, "the exploring cursor one cell left"},
-    {'D', Request::CursorDown, "the exploring cursor one cell down"},
-    {'F', Request::CursorRight, "the exploring cursor one cell right"},
-    {'X', Request::CursorCell, "what stands under the exploring cursor"},
+    {'D', Request::CursorRight, "the exploring cursor one cell right"},
+    {'X', Request::CursorDown, "the exploring cursor one cell down"},
+    {'H', Request::CursorCell, "what stands under the exploring cursor (here)"},
 };
 
 // The request of a letter, in either case; none for any other.

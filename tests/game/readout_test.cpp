@@ -351,7 +351,7 @@ TEST(Readout, AskingTouchesNeitherTheGameNorTheScreen) {
 }
 
 // The letters: one table, each letter one request, in either case; the
-// letters browsers and terminals keep for themselves left out.
+// letters browsers keep for themselves and the page's own (L, F) left out.
 TEST(Readout, TheRequestKeys) {
     std::string letters;
     for (const readout::RequestKey& r : readout::requestKeys) {
@@ -359,7 +359,7 @@ TEST(Readout, TheRequestKeys) {
         EXPECT_EQ(readout::requestOf(static_cast<char32_t>(r.letter)), r.request) << r.letter;
         EXPECT_EQ(readout::requestOf(static_cast<char32_t>(r.letter - 'A' + 'a')), r.request) << r.letter;
     }
-    for (char kept : std::string("NWTQRIJCVL")) {
+    for (char kept : std::string("NWTQRIJCVLF")) {
         EXPECT_EQ(letters.find(kept), std::string::npos) << kept;
         EXPECT_FALSE(readout::requestOf(static_cast<char32_t>(kept)).has_value()) << kept;
     }

@@ -123,10 +123,10 @@ for terminal in "${terminals[@]}"; do
   # Each letter with Ctrl+Shift, in a terminal of its own (a terminal that
   # keeps a letter for itself may open something that takes the keys after).
   arrived=""
-  for letter in b p g e s d f x; do
+  for letter in b p g e s d x h; do
     start "$terminal"
     [ "$(try ctrl+shift+$letter)" = words ] && arrived+=$letter || arrived+=-
     stop
   done
-  printf ' Ctrl+Shift+ BPGESDFX: %s\n' "$arrived"
+  printf ' Ctrl+Shift+ BPGESDXH: %s\n' "$arrived"
 done
