@@ -20,7 +20,7 @@ void runCourseSelection() {
             gameState.waitingFor = GameWait::CourseKey;
             gameState.keyCode = static_cast<std::uint8_t>(readKey());
             gameState.waitingFor = GameWait::Nothing;
-            noteOutcome(KeyOutcome::None);
+            noteOutcome(KeyOutcome::Nothing);
             int key = gameState.keyCode;
             if (key >= '1' && key <= '5') {
                 drawCourse(key - '0');

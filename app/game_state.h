@@ -41,7 +41,7 @@ struct GameState {
     // notes taken.
     GameWait waitingFor = GameWait::Nothing;
     std::int16_t playing = 0;               // 1 from the play start until the play loop returns
-    KeyOutcome outcome = KeyOutcome::None;
+    KeyOutcome outcome = KeyOutcome::Nothing;
     std::int16_t outcomeWay = 0;            // a Direction, for the slides
     std::int16_t outcomeValue = 0;
     std::uint16_t outcomeCount = 0;

@@ -79,7 +79,7 @@ void pollForKey() {
         gameState.keyCode = static_cast<std::uint8_t>(key);
         if (keyAllowed()) {
             gameState.waitingFor = GameWait::Nothing;
-            noteOutcome(KeyOutcome::None);
+            noteOutcome(KeyOutcome::Nothing);
             return;
         }
         errorAlarm();

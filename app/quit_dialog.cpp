@@ -15,7 +15,7 @@ void quitDialog() {
     gameState.waitingFor = GameWait::QuitAnswer;
     int key = readKey();
     gameState.waitingFor = GameWait::Nothing;
-    noteOutcome(KeyOutcome::None);
+    noteOutcome(KeyOutcome::Nothing);
     if (key == 9) {
         // Clear cells 18 and 19, the count and the clock, for course 1 to be
         // drawn over the box.

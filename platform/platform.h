@@ -185,7 +185,7 @@ int slideStop(SlideWay way);
 // course selection (value: the course), play going on after the quit
 // dialog, or the time shown by SHIFT+SPACE (value: its seconds).
 enum class KeyOutcome : std::int16_t {
-    None,
+    Nothing,
     Slid,
     RefusedAtEdge,
     RefusedByPiece,

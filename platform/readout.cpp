@@ -146,7 +146,7 @@ std::string outcomeText(const OutcomeNote& note, words::Language language) {
     case KeyOutcome::CourseShown: return words::courseText(note.value, language);
     case KeyOutcome::PlayGoesOn: return words::playGoesOnText(language);
     case KeyOutcome::TimeShown: return words::timeShownText(note.value, language);
-    case KeyOutcome::None: break;
+    case KeyOutcome::Nothing: break;
     }
     return "";
 }

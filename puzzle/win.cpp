@@ -38,7 +38,7 @@ void winSequence() {
     gameState.waitingFor = GameWait::ReplayAnswer;
     int answer = readKey();
     gameState.waitingFor = GameWait::Nothing;
-    noteOutcome(KeyOutcome::None);
+    noteOutcome(KeyOutcome::Nothing);
     if (answer != 13) {
         shutDown(1);
     }
