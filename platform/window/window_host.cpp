@@ -24,6 +24,7 @@
 #include "output.h"
 #include "placement.h"
 #include "platform/raster/rasteriser.h"
+#include "request_keys.h"
 #if ZOMO_WINDOW_X11
 #include "x11.h"
 #endif
@@ -177,6 +178,11 @@ bool handle(const SDL_Event& event) {
         return machine->keyboard.keyState() != before;
     }
     if (!down) return false;
+    if (std::optional<readout::Request> request = requestOfKey(code, event.key.keysym.sym, held())) {
+        // Words asked for, said while the game waits; a held key asks once.
+        if (event.key.repeat == 0) readout::ask(*machine, *request);
+        return false;
+    }
     if (code == FullScreenKey) {
         if (event.key.repeat == 0) {
             bool full = (SDL_GetWindowFlags(theWindow) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
