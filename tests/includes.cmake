@@ -79,7 +79,7 @@ set(window_angle HOST)
 
 set(web_files "^platform/web/")
 set(web_allows ${own_headers} ${model} "^platform/web/" "^platform/raster/"
-  "^platform/speech/(count_reading|words)\\.h$")
+  "^platform/speech/(count_reading|gathered|words)\\.h$")
 set(web_angle HOST)
 
 set(sound_files "^platform/sound/")

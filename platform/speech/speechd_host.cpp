@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "gathered.h"
 #include "speech_client.h"
 #include "words.h"
 
@@ -40,24 +41,23 @@ public:
 
     void say(const char* sjisText) override {
         if (client_ != nullptr && sjisText != nullptr) {
-            add(words::spoken(sjisText, language_), true);
+            std::string word = words::spoken(sjisText, language_);
+            gathered_.add(word, word, true);
         }
     }
 
     void sayText(const char* utf8Text, bool follows) override {
         if (client_ != nullptr && utf8Text != nullptr) {
-            add(utf8Text, !follows);
+            gathered_.add(utf8Text, utf8Text, !follows);
         }
     }
 
     void handOver() override {
-        if (client_ == nullptr || !gathered_) {
+        if (client_ == nullptr || !gathered_.any()) {
             return;
         }
-        client_->speak(words::joined(texts_, language_), cutsOff_);
-        texts_.clear();
-        gathered_ = false;
-        cutsOff_ = false;
+        speech::Gathered::Message message = gathered_.take(language_);
+        client_->speak(message.reading, message.cutsOff);
     }
 
     const char* language() override { return words::languageCode(language_); }
@@ -72,17 +72,6 @@ private:
         return v;
     }
 
-    // A text gathered for the next message; one that cuts off starts it
-    // afresh.
-    void add(std::string text, bool cutsOff) {
-        if (cutsOff) {
-            texts_.clear();
-            cutsOff_ = true;
-        }
-        texts_.push_back(std::move(text));
-        gathered_ = true;
-    }
-
     // Lives to the end of the process: its thread may be waiting on a server
     // that no longer answers, and leaving must not wait for it.
     speech::SpeechClient* client_ = nullptr;
@@ -90,9 +79,7 @@ private:
     bool there_ = false;
     const words::Language language_ = words::languageOf(std::getenv("ZOMO_LANG"));
     const bool fuller_ = words::fullerWordsOf(std::getenv("ZOMO_WORDS"));
-    std::vector<std::string> texts_;
-    bool gathered_ = false;
-    bool cutsOff_ = false;
+    speech::Gathered gathered_;
 };
 
 SpeechdDriver driver;

@@ -12,8 +12,9 @@
 //                                 once in the model: the screen's size, the
 //                                 named PC-98 scan codes, the numeric pad's
 //                                 characters from scan code PadMinus on, the
-//                                 key-state bits, and the kinds of event the
-//                                 key queue holds (below).
+//                                 key-state bits, the kinds of event the
+//                                 key queue holds (below), and the letters
+//                                 that ask for words with Ctrl+Shift.
 //   Module._zomo_pointer(x0, y0, x1, y1)
 //                                 a press and its release at two dots of the
 //                                 640 x 400 screen: how many keys the
@@ -40,10 +41,11 @@
 #include "platform/platform.h"
 #include "platform/play_on.h"
 #include "platform/pointer.h"
+#include "platform/readout.h"
 #include "platform/raster/rasteriser.h"
-#include "platform/speech/count_reading.h"
 #include "platform/web/web_audio.h"
 #include "platform/web/web_keys.h"
+#include "platform/web/web_words.h"
 
 // The page's side (web.js keeps the key queue and the canvas).
 EM_JS(void, zomo_draw, (const std::uint8_t* rgba, int x, int y, int width, int height), {
@@ -60,12 +62,6 @@ EM_JS(int, zomo_next_key, (), { return Module.zomoNextKey(); });
 // How many key events wait in the queue.
 EM_JS(int, zomo_keys_queued, (), { return Module.zomoKeysQueued(); });
 
-// A word of the game (UTF-8), into the page's live region for screen
-// readers, and what the browser's voice is given for it (the move count as
-// its reading, as the native speech server is given it).
-EM_JS(void, zomo_say, (const char* utf8, const char* reading), {
-    Module.zomoSay(UTF8ToString(utf8), UTF8ToString(reading));
-});
 // The game polls for keys in the play loop: a course is in play (the page
 // asks before it is left).
 EM_JS(void, zomo_in_play, (), { Module.zomoInPlay(); });
@@ -79,10 +75,12 @@ namespace {
 // The kinds of key event in the queue: a key struck, only the key state
 // changed, or a main key (the JIS character at its place in the scan's
 // byte, its keycap's character in the character's: web::mainKey finds the
-// key struck).
+// key struck); or words asked for (the request's letter in the
+// character's byte), which never reach the game.
 constexpr int KeyStruck = 1;
 constexpr int StateOnly = 2;
 constexpr int MainKey = 3;
+constexpr int WordsAsked = 4;
 
 // A character the page delivers for a key with no place on the JIS
 // keyboard: the JIS key that types it.
@@ -158,6 +156,12 @@ private:
             auto character = static_cast<std::uint8_t>(event >> 8 & 0xFF);
             auto state = static_cast<std::uint8_t>(event & 0xFF);
             machine_.keyboard.setKeyState(state);
+            if (kind == WordsAsked) {
+                // In order with the keys before it: words about the box as
+                // they leave it.
+                if (auto request = readout::requestOf(character)) readout::ask(machine_, *request);
+                continue;
+            }
             if (kind == MainKey) {
                 // A main key by its place and its keycap (web_keys.h).
                 web::StruckKey key = web::mainKey(scan, character, state);
@@ -180,19 +184,6 @@ private:
 
     pc98::Machine& machine_;
     raster::Rasteriser screen_;
-};
-
-// The game's words go to the page: a live region that the user's screen
-// reader reads, and the browser's own voice.  Always there, so the game
-// keeps its hidden words off the screen as with a speech server.
-class WebSpeech final : public pc98::SpeechDriver {
-public:
-    bool available() override { return true; }
-    void say(const char* sjisText) override {
-        std::string text = pc98::utf8OfShiftJis(sjisText);
-        std::optional<std::string> reading = speech::countReading(sjisText);
-        zomo_say(text.c_str(), reading ? reading->c_str() : text.c_str());
-    }
 };
 
 pc98::Machine machine;
@@ -225,7 +216,11 @@ std::string factsJson() {
             field("Kana", pc98::StateKana) + "," + field("Grph", pc98::StateGrph) + "," +
             field("Ctrl", pc98::StateCtrl) + "},";
     json += "\"event\":{" + field("KeyStruck", KeyStruck) + "," + field("StateOnly", StateOnly) + "," +
-            field("MainKey", MainKey) + "}}";
+            field("MainKey", MainKey) + "," + field("WordsAsked", WordsAsked) + "},";
+    // The letters that ask for words with Ctrl+Shift (platform/readout.h).
+    json += "\"requests\":\"";
+    for (const readout::RequestKey& key : readout::requestKeys) json += key.letter;
+    json += "\"}";
     return json;
 }
 
@@ -271,8 +266,7 @@ EMSCRIPTEN_KEEPALIVE const char* zomo_row_text(int row) {
 
 int main() {
     static WebFrontend page(machine);
-    static WebSpeech words;
     static char name[] = "zomo";
     static char* argv[] = {name, nullptr};
-    playOn(machine, page, web::webSpeaker(), words, 1, argv);
+    playOn(machine, page, web::webSpeaker(), web::webSpeech(), 1, argv);
 }
