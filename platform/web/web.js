@@ -1,7 +1,7 @@
 // The page's side of the web front end (main.cpp): the canvas, the key
 // queue that the game's waits resume on, the kana lock's lamp, full screen,
-// and the page shown when the game has ended (the words: words.js).  Put in front of the
-// program's own script (--pre-js).  The machine's facts (the screen's size,
+// and the page shown when the game has ended (the words: words.js).  Put
+// in front of the program's own script (--pre-js).  The machine's facts (the screen's size,
 // the PC-98 scan codes, the pad's order, the key-state bits, the kinds of
 // queued event) come from the program (Module._zomo_facts) once its runtime
 // is up.
