@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Course selection: the box shows a course at its start, the last row asks
 // for a course key 1 to 5, and RETURN plays the course on show.
 #include "app/game_flow.h"

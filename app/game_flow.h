@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game's flow: start-up and the one way out, course selection, the play
 // loop and the quit dialog.
 #pragma once

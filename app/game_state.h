@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // All game-wide variables, in one record that lives for the whole run.  The
 // cell table lies beside it (puzzle/board.h).  The record's own types are in
 // app/game_types.h; it includes nothing else of the game but the box

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The types of the fields of the game-wide record, kept beside it so that
 // the record includes nothing of the game's folders and every folder can
 // read it: the shape of a piece, the picked piece, whether a speech driver

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The play loop: the program's one loop while a course is played.  Each pass
 // polls SHIFT and CTRL, keeps the clock up to date, and takes at most one
 // key, which is refused, or dispatched to a slide, a pick or a command.

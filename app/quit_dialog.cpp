@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The quit dialog on the last row: RETURN ends the game, TAB asks for
 // another course, any other key goes back to where the player was.
 #include "app/game_flow.h"

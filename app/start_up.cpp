@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The entry point and the one way out.
 #include <cstdlib>
 

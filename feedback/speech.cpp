@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "feedback/speech.h"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Spoken words.  With a speech driver every word is handed to it; without
 // one, most words are written on row 2 as hidden words: in black, then
 // erased in the same write, so they pass through the console output without

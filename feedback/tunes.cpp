@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "feedback/tunes.h"
 
 #include "feedback/speech.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every tune of the game on the beeper, and the error alarm.  Each tune is
 // played whole before the caller goes on and ends with the beeper silent.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The console writer fed anything: text and escape sequences through both
 // ways of writing, cursor moves, colours, saves and restores.  Whatever comes
 // in, the cursor stays on the screen, every wide character keeps both its

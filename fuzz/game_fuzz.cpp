@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The whole game on the headless back end, fed a command line, keys (PC-98
 // scan codes with any character), key-state bytes, keys typed at chosen
 // moments (in the middle of tunes too), idle stretches of virtual time, and

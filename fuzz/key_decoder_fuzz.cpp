@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The terminal's key decoder fed any bytes, in pieces, at any moments, with
 // the kitty protocol on and off, the console's polled modifiers and answers
 // to the game's queries awaited.  Every key that comes out is a PC-98 key,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "input/function_keys.h"
 
 std::uint8_t savedKeyDefinitions[FunctionKeyCount][KeyDefinitionBytes];

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game's own definitions of the 41 keys of the function-key service,
 // put in place of the user's at start-up and replaced by them at the end.
 #pragma once

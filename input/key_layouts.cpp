@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "input/key_layouts.h"
 
 #include "app/game_state.h"

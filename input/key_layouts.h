@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The three key layouts that give every cell of the box a key at the same
 // place in a 4 x 5 block, the test that refuses keys foreign to the layout in
 // force, the direction letters, the N key's layout cycle, and SHIFT and CTRL.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // For the programs' main(): with no session bus to be found, libdbus would
 // start one itself (under X, `dbus-launch --autolaunch` and a dbus-daemon)
 // the moment SDL looks for a bus, and both would outlive the game.  An

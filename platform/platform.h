@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The machine as the game sees it: the PC-98 text console, keyboard BIOS,
 // function-key service, beeper, clock, program exit and speech driver.
 //

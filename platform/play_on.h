@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // For the programs' main(): a front end joined on the machine with a speaker
 // and a speech driver, and the game run there.  A program hands its own
 // (the web page: its audio graph and the browser's voice), or takes the sound

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game's machine operations, carried out on the shared PC-98 model.
 //
 // Screen and keyboard operations act on the model directly; the back end is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game's machine operations (platform.h) and the machine they act on.
 // A program hands the services its machine once, host filled in, before it
 // starts the game.  Never included by the game's own directories.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Shift-JIS text literals written as UTF-8 in the source.
 //
 // "移動回数%s"_sj is the NUL-terminated Shift-JIS byte string of the text,

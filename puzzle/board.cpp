@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // drawCourse: a course's start picture, drawn from its start table.
 #include "puzzle/board.h"
 

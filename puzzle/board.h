@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The box of 4 x 5 cells, the codes that say which piece covers each cell,
 // the kinds of piece with their shapes, names, labels and colours, and the
 // courses' start positions.  Everything the game and the solver know about

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "puzzle/selection.h"
 
 #include "app/game_state.h"

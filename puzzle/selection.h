@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Picking a piece: the cell key names a cell, the piece covering it becomes
 // the selection that the direction keys slide, its name is said, and the
 // highlight frame moves to it from the previous pick.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The rules of a one-cell slide, as data: for each direction and shape, when
 // the piece would leave the box, which cells must be empty, how the codes
 // move in the cell table, and when a slide wins.  The game's slides and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "puzzle/slides.h"
 
 #include "app/game_state.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Sliding the picked piece one cell.  A slide is made when the piece stays
 // in the box and every cell it moves into is empty: the piece is redrawn one
 // cell on, the selection goes with it, the cell table follows, the

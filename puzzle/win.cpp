@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "puzzle/win.h"
 
 #include <cstdio>

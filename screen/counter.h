@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The move count (row 3) and the elapsed time (row 5) to the right of the
 // box, in full-width digits; the time of a won game (row 23) and the time
 // report on the message row.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The panic screen: TAB hides the game at once behind a page of ordinary
 // text, the help page of some file utility, and a second TAB brings the game
 // back exactly as it was.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The panic screen, behind which the game hides until TAB is pressed again.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Piece drawing.  A piece's area is CellColumns columns per cell of width
 // and CellRows rows per cell of height (board.h): a glyph frame around an
 // interior that is painted as a solid block of the fill colour in reverse

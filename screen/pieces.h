@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Pieces on the screen: framed, coloured blocks built from the NEC box
 // glyphs with the piece's name across the middle; their outlines alone, to
 // show which piece is picked; and erasers.  Every routine works from the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The zomo-solve command: which courses to solve and how to print the
 // solutions, from its command line.
 //

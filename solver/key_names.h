@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The key that picks each cell of the box in each key layout, by the name
 // zomo-solve prints for it: the 20 keys of the numeric pad in the desktop
 // layout (0), a row of function keys over four rows of the main keyboard in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // zomo-solve: the fewest moves that win each course, and how to play them.
 #include <iostream>
 #include <string>

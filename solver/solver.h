@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The fewest one-cell slides that bring the daughter above the exit, found
 // by breadth-first search over the game's own slide rules and kinds of
 // piece.  Pieces of the same shape are interchangeable, so positions that

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # cmake --install --strip puts the programs (stripped and working), a
 # manual page for each, and the documents (the README with the pictures it
 # shows and the guides it links, the news, the licence) in place, in the

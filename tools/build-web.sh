@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the game for a web browser: installs Debian's emscripten (and what
 # the page needs) if it is missing, then configures and builds the web
 # preset (CMakePresets.json, platform/web/CMakeLists.txt).  The page is in

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the libFuzzer targets of fuzz/ with clang (and AddressSanitizer and
 # UndefinedBehaviorSanitizer) in build-fuzz (the fuzz preset), then runs
 # each for a bounded time: FUZZ_SECONDS, 40 by default.  Each target

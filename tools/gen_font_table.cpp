@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes the glyph table of the PC-98 text screen's pictures from GNU
 // Unifont's Japanese forms (Debian's unifont package, unifont_jp.hex):
 //
@@ -172,7 +173,7 @@ bool writeTable(const char* path, const HalfWidth& half, const FullWidth& wide) 
         out << "},\n";
     }
     out << "};\n\nconst bool halfPresent[256] = {";
-    for (int code = 0; code < 256; ++code) out << (half.present[code] ? "1," : "0,") << (code % 32 == 31 ? "\n" : "");
+    for (int code = 0; code < 256; ++code) out << (half.present[code] ? "true," : "false,") << (code % 16 == 15 ? "\n" : "");
     out << "};\n\nconst int wideCount = " << wide.rows.size() << ";\n\nconst std::uint16_t wideCodes[] = {\n";
     int n = 0;
     for (const auto& [code, rows] : wide.rows) {

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Writes platform/pc98/jis_table.inc: every double-byte Shift-JIS (CP932) code with
 the Unicode character it stands for, sorted by Unicode, for the compile-time
 text encoder and the console's display decoder.

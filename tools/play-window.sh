@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Sets everything up on a fresh Debian machine, builds (build-play/), and
 # starts the game in a window of its own (build-play/zomo-window).
 # Arguments go to the game: a course number 1-5 and/or /F5 or /F6.

@@ -82,7 +82,7 @@ endif()
 string(STRIP "${ZOMO_RELEASES}" ZOMO_RELEASES)
 
 # The metainfo of zomo-window's desktop entry (installed with the entry, in
-# tools/pictures/), and a manual page for each program built.
+# platform/window/CMakeLists.txt), and a manual page for each program built.
 configure_file(${PROJECT_SOURCE_DIR}/platform/window/desktop/io.github.zomoraki.Zomoraki.metainfo.xml.in
   ${PROJECT_BINARY_DIR}/io.github.zomoraki.Zomoraki.metainfo.xml @ONLY)
 foreach(program zomo zomo-window zomo-solve)

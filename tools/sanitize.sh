@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the whole tree with AddressSanitizer and UndefinedBehaviorSanitizer
 # in build-asan (the asan preset) and runs the test suite there.  Any report
 # fails the run: every sanitizer stops the program at its first finding.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs what is needed (Debian packages), and for playing builds the game.
 #
 #   setup.sh play   what the game needs; configures (once) and builds

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The README's picture of build/zomo in a real terminal: Debian's xterm
 # under Xvfb, course 1 played for five of the solver's moves with xdotool
 # key events (NumLock on, so the pad types the cell digits), the screen

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Sets everything up on a fresh Debian machine, builds, and runs the whole
 # test suite, each build in a folder of its own (CMakePresets.json):
 #
 #   build-ci/     g++, warnings as errors: the whole suite
-#   build-clang/  clang, warnings as errors, the programs in games/: the
+#   build-clang/  clang, warnings and clang-tidy findings (.clang-tidy) as
+#                 errors, the programs in games/: the
 #                 everyday tests
 #   build-web/    the web page (emscripten): its core under Node.js and the
 #                 page in headless Chromium

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The headless front end: a host that runs on a virtual clock, takes keys
 // from a script and records what the speaker and the speech driver were given.
 #include "headless.h"

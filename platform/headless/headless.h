@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The headless back end: the whole game run inside a test, with keys from a
 // script, a virtual millisecond clock, and every tone and spoken word
 // recorded.  Thirty minutes of play take milliseconds.

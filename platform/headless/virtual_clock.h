@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The virtual clock of the hosts that run the game inside a test (the
 // headless back end, the scripted terminal): microseconds that pass only
 // when the host lets them, never backwards, so that half an hour of play

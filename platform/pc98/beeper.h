@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The PC-98 beeper: timer channel 1 of the 8253 in square-wave mode, fed by a
 // 2,457,600 Hz clock.  A frequency becomes a 16-bit counter; the speaker then
 // sounds clock / counter, which is what every front end must reproduce.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "beeper_timeline.h"
 
 #include <algorithm>

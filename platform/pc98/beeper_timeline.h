@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The beeper's changes laid out on the sound device's samples.
 //
 // The game stamps every toneOn and toneOff with its moment on the game's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How PC-98 text cells look on a Unicode display.  See display.h.
 
 #include "platform/pc98/display.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How the PC-98 text screen looks on a Unicode display: Shift-JIS codes to
 // Unicode, how wide each cell's text is there, the NEC box glyphs, and the
 // eight text colours.  Host-free; used by the terminal renderer, the web

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "jis_keys.h"
 
 namespace pc98 {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The PC-98 JIS keyboard as seen from the characters a front end delivers:
 // which main key types a character (and whether SHIFT is down for it), and
 // what each main key types in kana mode.

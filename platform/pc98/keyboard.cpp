@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The PC-98 keyboard buffer, key state and function-key table.  See
 // keyboard.h.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The PC-98 keyboard as the BIOS and MS-DOS keep it: a 16-entry key buffer of
 // scan code * 256 + character, the key-state byte, and the function-key
 // service's table of 41 definitions, through which the function and editing

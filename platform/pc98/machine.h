@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The PC-98 machine of a running program: its text console, keyboard,
 // beeper and delay timeline in one object, and the host that shows it.
 //

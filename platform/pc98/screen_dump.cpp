@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Plain-text pictures of the PC-98 text screen.  See screen_dump.h.
 
 #include "platform/pc98/screen_dump.h"

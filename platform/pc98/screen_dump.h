@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Plain-text pictures of the PC-98 text screen, for golden files and for
 // reading a failed test.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The beeper's square wave, band-limited for a 48 kHz sound device.
 //
 // The PC-98 speaker sounds a square wave of the timer's tone.  Sampled

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The PC-98 text screen and console device.  See text_console.h.
 //
 // Both ways of writing share one cursor and one wrap rule: after a character

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The PC-98 text screen and its console device, as a model that knows nothing
 // of the host: 80 x 25 cells of character and attribute, one cursor, the
 // attributed writes of the game and the console writes with their escape

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The beeper's volume setting (ZOMO_VOLUME), 0 to 100.
 #pragma once
 

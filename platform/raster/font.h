@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The glyphs of the PC-98 text screen: half-width characters (ASCII with
 // the yen sign at 0x5C, half-width katakana) 8 x 16, full-width ones
 // 16 x 16, from GNU Unifont's Japanese forms, and the NEC box glyphs of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The glyph table that tools/gen_font_table.cpp writes at build time from
 // GNU Unifont.  Read through font.h.
 #pragma once

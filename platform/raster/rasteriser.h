@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The PC-98 text screen as the monitor showed it: the 80 x 25 cells of the
 // console's screen memory drawn into a 640 x 400 picture of 8 x 16 cells,
 // for a window, a web page and the tests.  Pure code: no host, no clock

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // For hosts without a sound device or a speech server.  The game keeps its
 // timing, since delays are the clock's and not the speaker's, and with no
 // speech driver it shows its hidden words.

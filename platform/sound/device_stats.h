@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the sound device's callback has seen, for the benchmark and the tests
 // of the SDL back end.  The game never reads it.
 #pragma once

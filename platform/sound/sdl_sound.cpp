@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The beeper on the host's sound device, through SDL2's audio.
 //
 // The game thread only queues stamped changes; SDL's audio thread renders

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The move count as a Japanese speaker reads it.  The game says its move count
 // as digits and ｶｲ ("6ｶｲ"), which a voice reads digit name by digit name
 // (roku kai); the speech server is handed the reading instead (ロッカイ,

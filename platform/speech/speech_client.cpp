@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "speech_client.h"
 
 #include <pthread.h>

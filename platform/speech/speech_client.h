@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Speech through a running speech-dispatcher server, the way a screen reader
 // speaks: the newest word cuts off the one still being said, and words that
 // follow it (the fuller words) wait behind it.

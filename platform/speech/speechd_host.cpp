@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The speech driver of the game, played by speech-dispatcher: present when a
 // server already runs for the user and ZOMO_SPEECH does not turn it off.
 // ZOMO_LANG picks the words' language, ZOMO_WORDS=full the fuller words,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The speech driver on speech-dispatcher (speech_client.h).
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ssip.h"
 
 #include <errno.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The little of speech-dispatcher's line protocol (SSIP) the game needs: a
 // connection to a server that already runs, commands with their replies
 // checked, and words sent to be spoken.

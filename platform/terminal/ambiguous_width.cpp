@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ambiguous_width.h"
 
 #include <cstring>

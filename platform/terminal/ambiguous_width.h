@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How wide the terminal draws characters of ambiguous East Asian width.
 //
 // Many Japanese users have their terminal draw box drawing, ▼ and the like

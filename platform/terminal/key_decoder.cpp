@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The key decoder's byte stream: one function for each state of the
 // decoder (plain text and controls, ESC, CSI, SS3, strings, UTF-8), the
 // timeouts that complete a lone ESC or let go of an inferred CTRL, and what

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Terminal input to PC-98 keys.
 //
 // The decoder takes the bytes a terminal sends (legacy xterm and VT220

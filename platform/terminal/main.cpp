@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // build/zomo: the game in a real terminal.  The terminal is taken over, the
 // sound device opened, and the game runs until it leaves through
 // exitProgram, which gives the terminal back.

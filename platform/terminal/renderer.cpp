@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The renderer's cells: the console's picture as the terminal is to show
 // it, the rows drawn where they changed, the cursor moved the shortest way,
 // and the hidden words sent before them.  The pen is in colours.cpp, the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The PC-98 text screen drawn on a terminal.
 //
 // The renderer keeps what the terminal shows and, given the console model,

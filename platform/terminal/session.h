@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The terminal back end without its I/O: what comes in from the terminal
 // goes through the key decoder into the machine's keyboard, and what the
 // console shows goes through the renderer back out.  The front end feeds it

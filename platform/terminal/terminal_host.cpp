@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The terminal front end: the session (decoder and renderer) fed
 // from the tty, the monotonic clock, and the terminal given back on the way
 // out.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The terminal front end of the game: the machine's screen, keyboard, clock
 // and way out on a real terminal.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The terminal's descriptors and modes: taking it over and giving it back,
 // the strings that do so, the width probe, input and output that never
 // wait on a terminal that stopped reading.  The signal handlers are in

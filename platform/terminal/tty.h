@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The terminal taken over for the game and given back on every way out.
 //
 // Taking over: raw mode, the alternate screen, the cursor hidden, the keypad

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The beeper of the web page, on the browser's audio thread: the timeline,
 // playhead and square wave of the PC-98 model, compiled into a small
 // WebAssembly module of its own that beeper_worklet.js runs inside the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The beeper's samples, rendered on the browser's audio thread by the PC-98
 // model's own timeline and square wave (beeper_worklet.cpp, compiled into
 // beeper.wasm, which the page hands over when it makes the node).

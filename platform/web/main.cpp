@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // zomo in a web page: the PC-98 machine shown on a canvas through the
 // rasteriser, keys from the page's keyboard events and the pointer's taps
 // and drags, compiled to WebAssembly.  The game's waits (a key read, a

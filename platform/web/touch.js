@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Touch play for the web page: the keys a player needs besides the box's
 // (ESC, TAB, RETURN, SPACE, SHIFT+SPACE, the course digits, the arrows) are
 // buttons under the screen, and every touch on the screen is handed to the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page's side of the web front end (main.cpp): the canvas, the key
 // queue that the game's waits resume on, the kana lock's lamp, full screen,
 // and the page shown when the game has ended (the words: words.js).  Put

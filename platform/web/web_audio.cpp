@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The beeper of the web page.  The game only stamps its changes; each goes
 // at once, as a sample of the 48 kHz timeline, to the page (web_audio.js),
 // which posts it to the audio thread, where the model's renderer plays it a

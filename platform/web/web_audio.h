@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The beeper of the web page: the game's stamped tone changes handed to the
 // page's audio thread (web_audio.js, beeper_worklet.js).
 #pragma once

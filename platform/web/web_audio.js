@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page's side of the beeper (web_audio.cpp): the tone changes the game
 // stamps go to an AudioWorklet node (beeper_worklet.js) on the browser's
 // audio thread, which renders them with the PC-98 model's own synthesizer

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window's icon: the daughter as the start-up screen shows her, drawn
 // by the rasteriser when the program is built (zomo-pictures icon-source).
 // A build without it (no zlib for the picture tool) leaves the window the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "keymap.h"
 
 #include "platform/pc98/jis_keys.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The host keyboard as the PC-98 keyboard, in the window.  A key strikes the
 // PC-98 key at its place (SDL's scancode: its position on the keyboard,
 // whatever the desktop's layout or NumLock say), so the numeric pad is the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // build/zomo-window: the game in a window of its own.  The window is opened
 // first (SDL video on the main thread), then the sound device, and the game
 // runs until it leaves through exitProgram or the window is closed.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where the 640 × 400 picture goes in the window, and how it is scaled
 // into it:
 // by the largest whole factor that fits, centred, black around it.  With

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window front end.  The picture is the rasteriser's, scaled by a whole
 // factor (the largest the desktop holds, or ZOMO_WINDOW_SCALE's) with
 // nearest-neighbour sampling, or filling the window (ZOMO_WINDOW_SCALE=fill),

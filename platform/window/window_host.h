@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window front end: the PC-98 screen drawn by the rasteriser in an SDL2
 // window, the keys from SDL's keyboard events.
 #pragma once

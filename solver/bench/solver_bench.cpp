@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How long the solver takes, and how much memory it holds at its peak, to
 // find the fewest moves of all five courses.
 #include <benchmark/benchmark.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // zomo-solve's command line, and its printed solutions taken at their word:
 // the moves replayed on the slide rules, the keys typed into the game.
 #include <gtest/gtest.h>

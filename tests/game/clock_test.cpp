@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The clock on row 5: minutes and seconds in full-width digits, redrawn when
 // the elapsed second changes, reckoned in 16 bits, and never stopped by the
 // quit dialog or the panic screen; SHIFT with SPACE reports it on row 25.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The command line: a course number in argument 1, layout switches anywhere.
 #include <gtest/gtest.h>
 

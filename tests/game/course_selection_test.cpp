@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Course selection: the course keys, RETURN, ESC, and keys that mean nothing.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The five courses: start tables, start pictures, and the box around them.
 #include <gtest/gtest.h>
 
@@ -12,7 +13,6 @@
 using namespace zomotest;
 using headless::Result;
 using headless::Script;
-namespace keys = headless::keys;
 
 namespace {
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The game's folders stand in layers: each includes only the folders below
 # it, so none includes another in a circle.
 #

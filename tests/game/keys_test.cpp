@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The keyboard in play: what each key of each layout does, the N key's
 // layout cycle, SHIFT and CTRL as the key-state byte reports them, and the
 // game's own function-key definitions while it runs and after it ends.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The panic screen: TAB hides the game behind a decoy page, every other key
 // there only beeps, and a second TAB brings the game back as it was.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every byte a cell may hold, read through the one table of piece kinds:
 // the anchor it points to, the shape it gives at an anchor and the name said
 // for it.
@@ -41,10 +42,10 @@ TEST(PieceKinds, EveryByteHasTheAnchorShapeAndNameOfItsPiece) {
         // has no shape and is called empty.
         Expected e {{}, 0, ShapeEmpty, "ｱｷ"_sj};
         for (const Expected& l : listed) {
-            if (l.codes.count(code)) e = l;
+            if (l.codes.contains(code)) e = l;
         }
         for (const auto& [codes, name] : names) {
-            if (codes.count(code)) e.name = name;
+            if (codes.contains(code)) e.name = name;
         }
         ASSERT_NE(e.name, nullptr);
         auto c = static_cast<PieceCode>(code);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Piece drawing, frames and erasers, each run on its own on a blank screen.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The play loop: CTRL, refused keys, keys that name nothing, the clock's
 // first drawing, and picks that change nothing.
 #include <gtest/gtest.h>

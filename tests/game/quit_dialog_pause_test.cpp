@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The quit dialog's answer "ゾモラキ 継続" stands on row 25 for 400 ms before
 // the single tone tells the player the game goes on.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The quit dialog: RETURN ends the game, TAB changes course, anything else
 // goes back to play.
 #include <gtest/gtest.h>

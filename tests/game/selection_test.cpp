@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Picking pieces with the cell keys: the selection, the name, the frames.
 #include <gtest/gtest.h>
 
@@ -7,7 +8,6 @@
 using namespace zomotest;
 using headless::Result;
 using headless::Script;
-namespace keys = headless::keys;
 
 namespace {
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Sliding the picked piece: the rules of the box, and what a slide shows,
 // sounds and says.
 #include <gtest/gtest.h>
@@ -82,7 +83,7 @@ TEST(SlideRules, AgreeWithTheGeometryOfTheBox) {
                     std::set<int> before = coveredCells(anchor, shape);
                     bool roomy = !target.empty();
                     for (int cell : target)
-                        if (!before.count(cell) && cells[cell] != PieceEmpty) roomy = false;
+                        if (!before.contains(cell) && cells[cell] != PieceEmpty) roomy = false;
                     SCOPED_TRACE(testing::Message() << "shape " << shape << " anchor " << anchor
                                                     << " direction " << d << " crowded " << crowded);
                     ASSERT_EQ(slideAllowed(cells, anchor, direction, shape), roomy);
@@ -93,7 +94,7 @@ TEST(SlideRules, AgreeWithTheGeometryOfTheBox) {
                     for (int cell = 1; cell <= 20; ++cell) {
                         PieceCode want = expected[cell];
                         // On a crowded board the cells left behind become empty.
-                        if (crowded && before.count(cell) && !target.count(cell)) want = PieceEmpty;
+                        if (crowded && before.contains(cell) && !target.contains(cell)) want = PieceEmpty;
                         EXPECT_EQ(cells[cell], want) << "cell " << cell;
                     }
                 }

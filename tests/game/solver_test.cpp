@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The solver against a plain breadth-first search over whole cell tables:
 // the same fewest moves from the courses, from positions part way through
 // and from their mirror images, and solutions that are legal and win.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Speech: with a driver every word is handed to it and nothing is written on
 // row 2; without one the game's hidden words pass through the console on
 // row 2 in black and are erased at once.
@@ -7,7 +8,6 @@
 #include "support.h"
 
 using namespace zomotest;
-using headless::Key;
 using headless::Result;
 using headless::Script;
 namespace keys = headless::keys;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "support.h"
 
 #include "platform/pc98/beeper.h"
@@ -5,6 +6,8 @@
 #include "platform/pc98/shift_jis.h"
 #include "platform/pc98/screen_dump.h"
 #include "tests/support/headless_keys.h"
+
+#include <cmath>
 
 namespace zomotest {
 
@@ -168,7 +171,7 @@ namespace {
 
 std::string noteText(bool sounding, std::uint16_t counter, unsigned long long durationUs) {
     if (!sounding) return "-";
-    auto hz = static_cast<unsigned>(pc98::beeperSoundingHz(counter) + 0.5);
+    auto hz = static_cast<unsigned>(std::lround(pc98::beeperSoundingHz(counter)));
     return std::to_string(hz) + "/" + std::to_string((durationUs + 500) / 1000);
 }
 

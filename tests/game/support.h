@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Helpers for tests that play the game headless: what the screen shows, and
 // the solver's moves as the keys a player would press.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The tunes as the game plays them on the beeper: every note, its length,
 // the silence that ends each tune, and the error alarm that throws away the
 // keys typed while it sounds.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Winning: the daughter above the exit, the win screen, replay or the end.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What must hold of the game whenever it waits for a key: the cell table is a
 // whole set of pieces (cellTableFault, in support.h), the screen shows
 // exactly those pieces, and the selection names a piece (or an empty cell) of

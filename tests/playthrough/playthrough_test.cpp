@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every course won from course selection with the solver's moves, in each
 // key layout, however the layout was chosen; then RETURN and a second game,
 // and a last key that ends the program.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A million random keys, headless, with the game checked whenever it waits
 // for the next one: the cell table whole, the screen showing exactly its
 // pieces, the selection on a piece of the table, and the move count equal to

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Course 1 played in a real terminal: build/zomo running in tmux, the
 // solution typed key by key as a player would, ending on the win text, and a
 // last key that ends the program with exit code 1.  Skipped where the game

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Names for the cases of parameterised tests, as test listings show them
 // after the test's name: a description made one word ("a short line at
 // connect" -> AShortLineAtConnect), or a command line spelt out in letters

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game's keys by the names zomo-solve prints, as the headless back end's
 // PC-98 keys (scan code and character); key_names.h says what the names
 // mean.  For test programs linked with the headless back end.

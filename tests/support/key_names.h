@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game's keys by the names zomo-solve prints ("HOME", "-", "F5", "U",
 // "→"), as each way the tests type gives them: tmux's send-keys names, and
 // the bytes a terminal sends.  Which key picks which cell of the box is the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Small helpers the test programs share: a number as the game writes it in
 // full-width digits (UTF-8, as a terminal shows it), a word quoted for sh,
 // and a command's standard output.

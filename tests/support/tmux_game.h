@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // build/zomo in a detached tmux session of 80 x 25 (or fewer rows) on a tmux
 // server of the test's own: keys go in with send-keys, the screen comes back
 // with capture-pane.  Around the game the pane's shell writes down, in a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Pictures of the real game, drawn by the rasteriser from scripted headless
 // runs: the icons of the desktop's entry for build/zomo-window (the daughter
 // as the start-up screen shows her), and the README's pictures.
@@ -157,6 +158,7 @@ pictures::Image resized(const pictures::Image& from, int size) {
                     total += w;
                 }
             }
+            if (total == 0) continue;  // no dot of the picture falls here
             std::uint8_t* q = &to.rgba[byteOf(x, y, size)];
             for (int c = 0; c < 4; ++c) q[c] = static_cast<std::uint8_t>((sum[c] + total / 2) / total);
         }

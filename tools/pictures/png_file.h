@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Pictures as PNG files of any size, written and read back with zlib: a
 // picture of at most 256 opaque colours as palette indices, any other as
 // eight-bit RGBA.  The reader takes what the writer writes (unfiltered

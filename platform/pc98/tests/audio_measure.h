@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Measuring rendered beeper output: where the sound is, how long it lasts to
 // the sample, its frequency by zero crossings, and how loud its false tones
 // are next to the fundamental.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Renders tone changes with the model's renderer, as every sound back end
 // plays them: the reference that other renderings of the same changes (the
 // web page's audio graph) are compared with, sample for sample.

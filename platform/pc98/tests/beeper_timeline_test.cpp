@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/pc98/beeper_timeline.h"
 
 #include <gtest/gtest.h>

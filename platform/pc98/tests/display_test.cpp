@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How the PC-98 screen shows on a Unicode display: decoding, glyphs, box
 // glyph halves, colours, and the text and attribute dumps.
 

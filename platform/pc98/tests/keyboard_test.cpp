@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The PC-98 keyboard model: the 16-entry key buffer, the key numbers of the
 // function-key service, its default definitions and what keys type.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/pc98/square_wave.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The PC-98 text screen model: cursor, escape sequences, attributes, wide
 // characters, wrapping and scrolling, saved screens and hidden words.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The rasteriser's cost on real screens of the game: a whole 640 x 400
 // picture, the cells that one slide changes, and a screen with nothing new.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The glyphs: half-width and full-width characters as Unifont draws them,
 // the NEC box glyphs and the win mark as the PC-98 draws them, and a glyph for every
 // character the game's texts can hold.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Pictures of the real game, played headless: the start-up screen against
 // its reference picture, and every screen of a won course drawn cell by
 // cell exactly as a whole new picture would show it.

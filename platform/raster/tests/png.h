@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Pictures of the screen as PNG files of 640 x 400 dots in the eight text
 // colours (tools/pictures/png_file writes and reads them), for the
 // reference pictures of the tests.

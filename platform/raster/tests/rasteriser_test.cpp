@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The rasteriser: colours, the attribute byte dot by dot, and which cells
 // it redraws.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes the picture of the game's screen as PNG: the game run headless
 // with these command-line words until it first waits for a key (with none,
 // the start-up screen: course selection over course 1).

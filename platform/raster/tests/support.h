@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Helpers of the rasteriser's tests: pictures of a few cells as text, the
 // font's own rows read from Unifont's hex file, screens built cell by cell.
 #pragma once

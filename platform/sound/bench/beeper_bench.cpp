@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What rendering the beeper costs the audio thread: one device buffer (240
 // samples, 5 ms) of a steady tone, and of the quit dialog's sweep, which
 // changes pitch every 96 samples.  The lowest tone is the dearest, with 267

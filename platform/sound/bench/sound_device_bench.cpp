@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The SDL back end measured on the machine's own sound device (or SDL's
 // dummy driver where there is none):
 //

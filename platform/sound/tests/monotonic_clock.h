@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's clock as a terminal reads it (CLOCK_MONOTONIC), for the
 // sound tests and benchmarks that drive the SDL speaker without a front end.
 #pragma once

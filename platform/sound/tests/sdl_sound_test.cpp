@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The SDL back end in this process, played the way the game's services play
 // tunes (a timeline of absolute deadlines), through SDL's disk driver or no
 // device at all.

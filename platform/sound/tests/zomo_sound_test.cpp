@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // build/zomo through SDL's disk driver, in a real terminal (tmux): every tune
 // of a short session, measured in the recorded samples.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/speech/count_reading.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A speech server of the test's own that answers SSIP as it is told: on a
 // unix socket in a temporary folder, one thread accepts clients and answers
 // each thing received (a command line, or SPEAK's whole data block) with the

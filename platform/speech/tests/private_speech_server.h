@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A speech-dispatcher of the test's own: a socket in a temporary folder, no
 // sound (ALSA's null device), and an output module that writes down what it
 // is asked to say, one "language text" line per message (not cut at its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/speech/speech_client.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The client's side of SSIP: where it looks for a server, how a text goes as
 // SPEAK's data, and what it does with servers that answer wrongly.
 #include "platform/speech/ssip.h"

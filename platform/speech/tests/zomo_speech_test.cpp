@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // build/zomo in a real terminal (tmux) against a private speech-dispatcher:
 // the words of a short session arrive in order and in Japanese.
 #include <gtest/gtest.h>

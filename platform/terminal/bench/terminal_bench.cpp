@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The terminal back end measured on build/zomo in a pseudo-terminal:
 //
 //   idle   CPU time the game process uses per minute of idle play (a course

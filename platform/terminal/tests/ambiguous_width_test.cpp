@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The start-up look at how wide the terminal draws ambiguous-width
 // characters: its answer found among whatever else came in, and the
 // environment's override.

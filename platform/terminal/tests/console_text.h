@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writing a test picture into the console model the way the game's pieces
 // do: attributed text at a place, in a colour, reversed or not, leaving the
 // plain attribute behind.

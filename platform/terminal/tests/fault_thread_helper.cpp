@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A stand-in for build/zomo whose second thread faults: the terminal taken
 // over as the game takes it, then, once `f` is typed, a thread that leaves
 // the fault signals unblocked (as the game's helper threads do, every other

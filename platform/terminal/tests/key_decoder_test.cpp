@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The key decoder: terminal bytes in, PC-98 keys and key-state changes out.
 #include "key_decoder.h"
 

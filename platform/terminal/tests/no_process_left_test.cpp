@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // build/zomo under X with no session bus: the libraries it loads (SDL's
 // D-Bus support among them) must not start a bus, or anything else, that
 // outlives the game.  The game runs in a pseudo-terminal, in a process group

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // build/zomo in a pseudo-terminal that answers the start-up width probe
 // itself: the answer decides how box glyphs are sent, and a key typed
 // before the answer still reaches the game.

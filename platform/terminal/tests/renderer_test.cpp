@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The renderer against a real terminal emulator: its output fed to libvterm
 // must show every cell as the console's memory says, frame after frame.
 #include "renderer.h"

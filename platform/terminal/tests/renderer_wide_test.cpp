@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The renderer for a terminal that draws ambiguous-width characters (box
 // drawing, ▼, Greek, Cyrillic, symbols) two columns wide.  libvterm draws
 // them one column wide, so the output is replayed here onto a grid of a

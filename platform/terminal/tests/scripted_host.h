@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The whole game on the terminal back end's session, with a script of
 // terminal input in place of a keyboard, a virtual clock, and libvterm in
 // place of the terminal.  After every frame the emulator's screen is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whole game sessions on the terminal back end: terminal bytes typed into
 // the decoder, every frame the renderer sends fed to libvterm and compared
 // cell by cell with the console's memory (character, width, colour, reverse

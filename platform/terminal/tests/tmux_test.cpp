@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // build/zomo end to end in a real terminal: a detached tmux of 80 x 25 runs
 // it, keys go in with send-keys, the screen comes back with capture-pane.
 // Every way out must leave the terminal as it was: the same stty settings,

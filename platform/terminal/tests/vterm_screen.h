@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A terminal emulator (libvterm) to feed the renderer's output to, and the
 // comparison of what it shows with the console model's screen memory.
 #pragma once

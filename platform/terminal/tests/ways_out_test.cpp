@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every way out gives the terminal back, even when the terminal stops
 // reading or a thread other than the main one faults.  The game runs in a
 // pseudo-terminal that answers its queries as a kind of terminal would

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 """How soon a key's tune sounds, on the web page and in the terminal game, in
 the same run (a benchmark, not a test).
 

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 """Figures of the web page in headless Chromium (a benchmark, not a test).
 
   platform/web/tests/browser_bench.py [build-web] [--idle-seconds 60] [--only idle]

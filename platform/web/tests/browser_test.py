@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 """The web page in headless Chromium, driven over the DevTools protocol.
 
   platform/web/tests/browser_test.py [build-web] [build/zomo-solve] [zomo-beeper-samples]

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game as the web page compiles it, run under Node.js on the headless
 // machine: every course won with the solver's moves in each key layout, the
 // cell table, the selection and the screen checked each time the game waits

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # A check by hand, not part of the suite: does GNOME's Orca screen reader
 # say the words the web page writes into its live region?
 #

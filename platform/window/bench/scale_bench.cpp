@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window's own cost of a frame, beside the rasteriser's: scaling the
 // picture's changed dots into the canvas at the window's size.  A whole
 // picture (a new window, a resize, an expose), the two board cells of a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window front end measured on build/zomo-window under Xvfb:
 //
 //   delay  time from a key event reaching the X server (XTest) to the X

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "keymap.h"
 
 #include <gtest/gtest.h>

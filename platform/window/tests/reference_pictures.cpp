@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes the pictures the window's tests compare with, as PNG: the game run
 // headless and played as the test plays the window.
 //

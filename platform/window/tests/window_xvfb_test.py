@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 """build/zomo-window played under Xvfb (no window manager) with real X key
 events (XTest, the keys xdotool sends), its picture read off the screen,
 the window closed as a window manager closes it, and no process of the
