@@ -7,8 +7,9 @@
 #include "platform/platform.h"
 #include "puzzle/board.h"
 #include "puzzle/selection.h"
+#include "puzzle/slide_rules.h"
 
-bool playAwaitsKey() { return gameState.pollingForKey == 1; }
+bool playAwaitsKey() { return gameState.waitingFor == GameWait::PlayKey; }
 
 BoxCellSize boxCellSize() { return BoxCellSize {CellColumns, CellRows}; }
 
@@ -46,4 +47,69 @@ int cellPickedBy(std::uint16_t key) {
     }
     gameState = kept;
     return cell;
+}
+
+// ---- For words ------------------------------------------------------------------
+
+namespace {
+
+bool isCell(int cell) { return cell >= 1 && cell <= BoardCells; }
+
+// The answers' ways are the slide rules' directions, in the same order.
+static_assert(static_cast<int>(SlideWay::Right) == DirectionRight &&
+              static_cast<int>(SlideWay::Left) == DirectionLeft && static_cast<int>(SlideWay::Up) == DirectionUp &&
+              static_cast<int>(SlideWay::Down) == DirectionDown && SlideWayCount == DirectionCount);
+static_assert(RoomFree == SlideFree, "a free slide answers as one");
+
+}  // namespace
+
+GameWait gameWaitsFor() { return gameState.waitingFor; }
+
+bool inPlay() { return gameState.playing == 1; }
+
+int courseOnShow() { return gameState.course; }
+
+int movesMade() { return gameState.moveCount; }
+
+int secondsPlayed() { return gameState.elapsedSeconds; }
+
+int layoutInForce() { return gameState.keyLayout; }
+
+const char* layoutWord(int layout) { return layout >= 0 && layout < KeyLayoutCount ? layoutWords[layout] : ""; }
+
+const char* pieceNameAt(int cell) { return isCell(cell) ? pieceName(cellTable[cell]) : ""; }
+
+BoxSize boxSize() { return BoxSize {BoardColumns, BoardRows}; }
+
+PieceSize pieceSizeAt(int cell) {
+    if (!isCell(cell) || cellTable[cell] == PieceEmpty) {
+        return PieceSize {0, 0};
+    }
+    ShapeSize size = shapeSizes[kindOf(cellTable[cell]).shape];
+    return PieceSize {size.width, size.height};
+}
+
+int daughterAnchor() {
+    for (int cell = 1; cell <= BoardCells; ++cell) {
+        if (cellTable[cell] == PieceDaughterTopLeft) {
+            return cell;
+        }
+    }
+    return 0;
+}
+
+int winningAnchor() { return WinAnchor; }
+
+int slideStop(SlideWay way) {
+    const Selection& s = gameState.selection;
+    if (s.shape == ShapeEmpty) {
+        return SlideNothingPicked;
+    }
+    int blocked = slideBlockedBy(cellTable, s.anchorCell, static_cast<Direction>(way), static_cast<Shape>(s.shape));
+    return blocked == RoomEdge ? SlideAtEdge : blocked;
+}
+
+OutcomeNote lastOutcome() {
+    return OutcomeNote {gameState.outcome, static_cast<SlideWay>(gameState.outcomeWay), gameState.outcomeValue,
+                        gameState.outcomeCount};
 }

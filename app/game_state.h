@@ -37,10 +37,26 @@ struct GameState {
     std::int16_t elapsedSeconds = 0;
     std::int16_t lastShownSeconds = 0;      // not reset by a new game
     std::int16_t speechState = SpeechUnknown;
-    std::int16_t pollingForKey = 0;         // 1 while the play loop polls for the next key
+    // For a front end's words (platform.h): what the game waits for, whether
+    // a course is in play, and what the last key did, with a count of the
+    // notes taken.
+    GameWait waitingFor = GameWait::Nothing;
+    std::int16_t playing = 0;               // 1 from the play start until the play loop returns
+    KeyOutcome outcome = KeyOutcome::Nothing;
+    std::int16_t outcomeWay = 0;            // a Direction, for the slides
+    std::int16_t outcomeValue = 0;
+    std::uint16_t outcomeCount = 0;
 };
 
 extern GameState gameState;
+
+// Notes what a key did, for a front end's fuller words.
+inline void noteOutcome(KeyOutcome outcome, int way = 0, int value = 0) {
+    gameState.outcome = outcome;
+    gameState.outcomeWay = static_cast<std::int16_t>(way);
+    gameState.outcomeValue = static_cast<std::int16_t>(value);
+    ++gameState.outcomeCount;
+}
 
 // Before every new game: the selection back on cell 18, no moves, no
 // highlight.

@@ -41,6 +41,7 @@ void startPlay(bool withStartTune) {
     }
     setColour(Colour::White);
     gameState.startTime = secondsNow();
+    gameState.playing = 1;
 }
 
 namespace {
@@ -58,7 +59,7 @@ void updateClock() {
 
 // Polls until a key is accepted; a refused key is answered by the alarm.
 void pollForKey() {
-    gameState.pollingForKey = 1;
+    gameState.waitingFor = GameWait::PlayKey;
     for (;;) {
         readModifier();
         if (gameState.modifier == ModifierCtrl) {
@@ -78,7 +79,8 @@ void pollForKey() {
         }
         gameState.keyCode = static_cast<std::uint8_t>(key);
         if (keyAllowed()) {
-            gameState.pollingForKey = 0;
+            gameState.waitingFor = GameWait::Nothing;
+            noteOutcome(KeyOutcome::Nothing);
             return;
         }
         errorAlarm();
@@ -120,6 +122,7 @@ TurnEnd dispatch() {
         if (gameState.modifier == ModifierShift) {
             gameState.modifier = ModifierNone;
             reportTime();
+            noteOutcome(KeyOutcome::TimeShown, 0, gameState.elapsedSeconds);
         } else {
             speakMoveCount();
         }
@@ -150,6 +153,7 @@ void runPlayLoop() {
         if (gameState.restartFlag == RestartReplay) {
             gameState.restartFlag = RestartNone;
             resetForNewGame();
+            gameState.playing = 0;
             return;
         }
         showMoveCount();
@@ -161,6 +165,7 @@ void runPlayLoop() {
             end = dispatch();
         } while (end == TurnEnd::SameTurn);
         if (end == TurnEnd::LeaveLoop) {
+            gameState.playing = 0;
             return;
         }
     }

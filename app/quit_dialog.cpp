@@ -13,7 +13,10 @@ void quitDialog() {
     writeConsole("\033[0K  \033[21m終了してもよろしいですか  ＹＥＳ＝リターン  ＮＯ＝スペース ？\033[m"_sj);
     moveCursor(64, 25);
     writeText("  コース替＝タブ\r"_sj);
+    gameState.waitingFor = GameWait::QuitAnswer;
     int key = readKey();
+    gameState.waitingFor = GameWait::Nothing;
+    noteOutcome(KeyOutcome::Nothing);
     if (key == 9) {
         // Clear cells 18 and 19, the count and the clock, for course 1 to be
         // drawn over the box.
@@ -33,4 +36,5 @@ void quitDialog() {
     writeConsole("\033[0K  \033[20mゾモラキ 継続\033[m"_sj);
     delayMs(400);
     tuneSingle();
+    noteOutcome(KeyOutcome::PlayGoesOn);
 }

@@ -113,26 +113,25 @@ void showLayoutNote(std::int16_t layout) {
 }
 
 void cycleKeyLayout() {
+    KeyLayout next = LayoutDesktop;
+    void (*tune)() = tuneClick;
     switch (gameState.keyLayout) {
     case LayoutDesktop:
-        gameState.keyLayout = LayoutNotebookF5;
-        showLayoutNote(LayoutNotebookF5);
-        tuneSingle();
-        speak("ﾉｰﾄｲﾁ"_sj);
+        next = LayoutNotebookF5;
+        tune = tuneSingle;
         break;
     case LayoutNotebookF5:
-        gameState.keyLayout = LayoutNotebookF6;
-        showLayoutNote(LayoutNotebookF6);
-        tuneDouble();
-        speak("ﾉｰﾄﾆ"_sj);
+        next = LayoutNotebookF6;
+        tune = tuneDouble;
         break;
     default:
-        gameState.keyLayout = LayoutDesktop;
-        showLayoutNote(LayoutDesktop);
-        tuneClick();
-        speak("ﾃﾞｽｸﾄｯﾌﾟ"_sj);
         break;
     }
+    gameState.keyLayout = next;
+    showLayoutNote(next);
+    tune();
+    speak(layoutWords[next]);
+    noteOutcome(KeyOutcome::LayoutChanged, 0, next);
 }
 
 void mapNotebookKey() {

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "app/game_types.h"  // KeyLayout, Modifier
+#include "platform/platform.h"  // "..."_sj
 
 // Key codes the game acts on once the mappings have run.
 inline constexpr std::uint8_t KeyRight = 0x0C;
@@ -28,6 +29,10 @@ inline constexpr std::uint8_t PadCode[21] = {
     '0', ',', '.', 0x0D,
 };
 // clang-format on
+
+// The word said when the N key brings a layout in, by KeyLayout.
+inline constexpr const char* layoutWords[] = {"ﾃﾞｽｸﾄｯﾌﾟ"_sj, "ﾉｰﾄｲﾁ"_sj, "ﾉｰﾄﾆ"_sj};
+inline constexpr int KeyLayoutCount = 3;
 
 // May latch ModifierShift or ModifierCtrl from the key-state byte; never
 // clears the latch.

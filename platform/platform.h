@@ -121,3 +121,85 @@ int pickedAnchor();
 // character, as peekKey gives it), picks in the key layout in force; 0 when
 // it picks none (a key refused, a command, or one that names no cell).
 int cellPickedBy(std::uint16_t key);
+
+// ---- What a front end may ask of the game for words -------------------------
+// For the words a player asks for at any moment and the fuller words after a
+// key (platform/readout.h), answered the same way: from the game's own
+// tables and record, while the game waits, changing nothing.
+
+// What the game waits for: the play loop's next key, a course key, the quit
+// dialog's answer, the answer to the win's question whether to play again,
+// or a key on the decoy page (from TAB until the game is back); Nothing while
+// a routine of the game runs.
+enum class GameWait : std::int16_t { Nothing, PlayKey, CourseKey, QuitAnswer, ReplayAnswer, DecoyPage };
+GameWait gameWaitsFor();
+// Whether a course is being played (from its start until the play loop
+// returns to course selection).
+bool inPlay();
+// The course in play or on show (1..5), the moves made in the present game,
+// the seconds of play as the clock last measured them, and the key layout in
+// force (0 desktop, 1 notebook with F5 top left, 2 with F6).
+int courseOnShow();
+int movesMade();
+int secondsPlayed();
+int layoutInForce();
+// The game's word for a key layout ("ﾃﾞｽｸﾄｯﾌﾟ", ...), Shift-JIS; "" for none.
+const char* layoutWord(int layout);
+
+// The game's name for what covers a cell of the box ("ﾁﾁ", "ｱｷ" for an empty
+// cell), Shift-JIS; "" for no cell.
+const char* pieceNameAt(int cell);
+// The size in cells of the piece covering a cell; 0 x 0 for an empty cell
+// (which no piece covers) and for no cell.
+struct PieceSize {
+    int columns;
+    int rows;
+};
+PieceSize pieceSizeAt(int cell);
+// The box's size in cells.
+struct BoxSize {
+    int columns;
+    int rows;
+};
+BoxSize boxSize();
+// The daughter's anchor, and where her anchor stands when she is above the
+// exit (the game is won).
+int daughterAnchor();
+int winningAnchor();
+
+// The four ways a piece slides.
+enum class SlideWay : std::int16_t { Right, Left, Up, Down };
+inline constexpr int SlideWayCount = 4;
+// What stops the picked piece sliding that way now: nothing (SlideFree), the
+// edge of the box, nothing picked (an empty cell picked), or else the cell
+// (1..20) of the first piece in its way.
+inline constexpr int SlideFree = 0;
+inline constexpr int SlideAtEdge = -1;
+inline constexpr int SlideNothingPicked = -2;
+int slideStop(SlideWay way);
+
+// What the last key did that fuller words tell, as the game noted it, and a
+// count of the notes taken (so a new note is told from an old one): a slide
+// made (value: the piece's new anchor), a slide refused at the edge or by a
+// piece in the way (value: that piece's cell), a slide key with nothing
+// picked, the key layout changed (value: the new layout), a course drawn in
+// course selection (value: the course), play going on after the quit
+// dialog, or the time shown by SHIFT+SPACE (value: its seconds).
+enum class KeyOutcome : std::int16_t {
+    Nothing,
+    Slid,
+    RefusedAtEdge,
+    RefusedByPiece,
+    NothingPicked,
+    LayoutChanged,
+    CourseShown,
+    PlayGoesOn,
+    TimeShown
+};
+struct OutcomeNote {
+    KeyOutcome outcome;
+    SlideWay way;  // for the slides
+    int value;
+    unsigned count;
+};
+OutcomeNote lastOutcome();

@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "platform/platform.h"
+#include "platform/readout.h"
 
 // The two views of the machine agree: what the game is told (platform.h) and
 // what the model holds.
@@ -28,6 +29,24 @@ void beeperSet(bool sounding, std::uint16_t counter) {
     machine->beeper.set(*machine->host.speaker, frontend(), sounding, counter);
 }
 
+// Whether the game has said words of its own since it last waited for a key.
+bool saidSinceKeyWait = false;
+
+// Before the game waits in a delay: the words asked for while keys were
+// still to be taken, and the speech driver sends what it was handed.
+void beforeWaiting() {
+    readout::answerWaiting(*machine);
+    machine->host.speech->handOver();
+}
+
+// Before the game waits for a key: the fuller words for what the last key
+// did, after the game's own, then everything sent.
+void beforeKeyWait() {
+    readout::beforeKeyWait(*machine->host.speech, saidSinceKeyWait);
+    saidSinceKeyWait = false;
+    beforeWaiting();
+}
+
 // How long a look at an empty key buffer waits for input: until the clock
 // reaches its next whole second (and a millisecond more), when the play
 // loop has a new second to show.  A key ends the wait at once.
@@ -40,7 +59,11 @@ int msToNextSecond() {
 
 namespace services {
 
-void attach(pc98::Machine& m) { machine = &m; }
+void attach(pc98::Machine& m) {
+    machine = &m;
+    saidSinceKeyWait = false;
+    readout::reset();
+}
 
 }  // namespace services
 
@@ -64,6 +87,7 @@ std::uint16_t peekKey() {
         // Nothing typed: show the screen and sleep until a key comes or the
         // clock has a new second, so an idle game wakes once a second, yet
         // answers a key at once.
+        beforeKeyWait();
         frontend().present();
         frontend().waitForInput(msToNextSecond());
     }
@@ -76,6 +100,7 @@ int readKeyNoWait() { return machine->keyboard.take(); }
 
 int readKey() {
     while (machine->keyboard.empty()) {
+        beforeKeyWait();
         frontend().present();
         frontend().waitForInput(-1);
     }
@@ -99,6 +124,7 @@ void toneOn(unsigned hertz) { beeperSet(true, pc98::beeperCounter(hertz)); }
 void toneOff() { beeperSet(false, machine->beeper.counter()); }
 
 void delayMs(unsigned milliseconds) {
+    beforeWaiting();
     frontend().present();
     frontend().sleepUntilUs(machine->beeper.delay(frontend(), milliseconds));
 }
@@ -108,6 +134,7 @@ std::int32_t secondsNow() {
 }
 
 void exitProgram(int code) {
+    beforeWaiting();
     frontend().present();
     machine->host.speaker->drain();
     frontend().exitProcess(code);
@@ -126,4 +153,7 @@ void speechDriverSignature(std::uint8_t* signature) {
     }
 }
 
-void callSpeechDriver(const char* text) { machine->host.speech->say(text); }
+void callSpeechDriver(const char* text) {
+    saidSinceKeyWait = true;
+    machine->host.speech->say(text);
+}

@@ -88,18 +88,26 @@ constexpr bool leavesBox(int a, Direction direction, Shape shape) {
     return true;
 }
 
-// The edge test first, so the room test only looks at cells inside the box.
-constexpr bool slideAllowed(const PieceCode* cells, int a, Direction direction, Shape shape) {
+// Why a slide is refused: the edge of the box, or the first cell it must
+// move into that is not empty; RoomFree when the slide can be made.  The edge
+// test first, so the room test only looks at cells inside the box.
+inline constexpr int RoomFree = 0;
+inline constexpr int RoomEdge = -1;
+constexpr int slideBlockedBy(const PieceCode* cells, int a, Direction direction, Shape shape) {
     if (shape == ShapeEmpty || leavesBox(a, direction, shape)) {
-        return false;
+        return RoomEdge;
     }
     const SlideRule& rule = slideRules[direction][shape];
     for (int i = 0; i < rule.roomCount; ++i) {
         if (cells[a + rule.room[i]] != PieceEmpty) {
-            return false;
+            return a + rule.room[i];
         }
     }
-    return true;
+    return RoomFree;
+}
+
+constexpr bool slideAllowed(const PieceCode* cells, int a, Direction direction, Shape shape) {
+    return slideBlockedBy(cells, a, direction, shape) == RoomFree;
 }
 
 // Moves every code of the piece one cell on; the cells it leaves become empty.

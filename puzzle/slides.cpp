@@ -39,14 +39,20 @@ void slide(Direction direction) {
     const DirectionLook& look = directionLooks[direction];
     if (s.shape == ShapeEmpty) {
         speak(" ");
+        noteOutcome(KeyOutcome::NothingPicked, direction);
         return;
     }
     Shape shape = static_cast<Shape>(s.shape);
     int a = s.anchorCell;
-    if (!slideAllowed(cellTable, a, direction, shape)) {
+    if (int blocked = slideBlockedBy(cellTable, a, direction, shape); blocked != RoomFree) {
         errorAlarm();
         if (look.blankAfterAlarm) {
             speak(" ");
+        }
+        if (blocked == RoomEdge) {
+            noteOutcome(KeyOutcome::RefusedAtEdge, direction);
+        } else {
+            noteOutcome(KeyOutcome::RefusedByPiece, direction, blocked);
         }
         return;
     }
@@ -61,6 +67,7 @@ void slide(Direction direction) {
     applySlide(cellTable, a, direction, shape);
     look.tune();
     finishMove();
+    noteOutcome(KeyOutcome::Slid, direction, s.anchorCell);
     if (slideMayWin(direction, shape) && daughterAboveExit(cellTable)) {
         winSequence();
     }

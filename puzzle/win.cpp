@@ -36,7 +36,11 @@ void winSequence() {
                   fullWidthDigits, courseDigits);
     writeConsole(sentence);
 
-    if (readKey() != 13) {
+    gameState.waitingFor = GameWait::ReplayAnswer;
+    int answer = readKey();
+    gameState.waitingFor = GameWait::Nothing;
+    noteOutcome(KeyOutcome::Nothing);
+    if (answer != 13) {
         shutDown(1);
     }
     moveCursor(gameState.selection.column, gameState.selection.row);

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "app/game_state.h"
 #include "feedback/speech.h"
 #include "feedback/tunes.h"
 #include "platform/platform.h"
@@ -37,6 +38,7 @@ const char* const decoyPage =
     "　くわしくは、同じディスクにあるＦＣＯＰＹ．ＤＯＣを必ずごらんください。"_sj;
 
 void showPanicScreen() {
+    gameState.waitingFor = GameWait::DecoyPage;
     tunePanic();
     int column = cursorColumn();
     int row = cursorRow();
@@ -70,4 +72,5 @@ void showPanicScreen() {
     writeHiddenWord("ｵｰｹｰ"_sj);
     writeConsole("\033[>5h");
     moveCursor(column, row);
+    gameState.waitingFor = GameWait::Nothing;
 }

@@ -18,8 +18,9 @@
 #   header       platform.h and its Shift-JIS literals: each other and the
 #                model's CP932 table
 #   model        platform/pc98/: the platform header and itself, host-free
-#   services     the services and the pointer's rule: the platform's own
-#                headers and the model, host-free
+#   services     the services, the pointer's rule and the words asked for:
+#                the platform's own headers and the model, host-free, and the
+#                words a voice is given (platform/speech/words.h)
 #   play_on      platform/play_on.h: those, and the back ends a program links
 #   host_helper  platform/no_bus_autolaunch.h: the host's headers alone
 #   headless     the tests' front end: the platform's headers and the model,
@@ -56,8 +57,8 @@ set(model_files "^platform/pc98/")
 set(model_allows "^platform/(platform|sjis_literal)\\.h$" ${model})
 set(model_angle STD)
 
-set(services_files "^platform/(services|pointer)\\.(h|cpp)$")
-set(services_allows ${own_headers} ${model})
+set(services_files "^platform/(services|pointer|readout)\\.(h|cpp)$")
+set(services_allows ${own_headers} ${model} "^platform/speech/words\\.h$")
 set(services_angle STD)
 
 set(play_on_files "^platform/play_on\\.h$")
@@ -83,8 +84,8 @@ set(window_allows ${own_headers} ${model} "^platform/window/" "^platform/raster/
 set(window_angle HOST)
 
 set(web_files "^platform/web/")
-set(web_allows ${own_headers} ${model} "^platform/web/" "^platform/raster/" "^platform/speech/count_reading\\.h$"
-  ${guide_header} ${version_header})
+set(web_allows ${own_headers} ${model} "^platform/web/" "^platform/raster/"
+  "^platform/speech/(count_reading|gathered|words)\\.h$" ${guide_header} ${version_header})
 set(web_angle HOST)
 
 set(sound_files "^platform/sound/")

@@ -179,7 +179,39 @@ const Part guideParts[] = {
     // The keys that ask for words (the board, the picked piece, the state of
     // play) belong here once the programs have them, for every program that
     // takes them.
-    {"listen", {"Words for listeners", "聞いて遊ぶ人へ"}, {}},
+    {"listen",
+     {"Words for listeners", "聞いて遊ぶ人へ"},
+     {
+         {Games, none,
+          {"These keys never reach the game: they ask for words about the box, said by the speech server (the "
+           "page: its live region or its voice). Places are rows 1 to 5 from the top and columns 1 to 4 from "
+           "the left.",
+           "次のキーはゲームには届かず、箱のようすを言葉で聞く（音声サーバーが言う。ページではライブリージョンか"
+           "ページの声）。場所は上から 1 から 5 行、左から 1 から 4 列。"}},
+         {Games, {"Ctrl+Shift+B", "Ctrl+Shift+B"},
+          {"The board: the daughter first, with where she stands from the exit, then every other piece with its "
+           "place, then the empty cells.",
+           "盤面：まず娘と、出口から見た娘の位置。次にほかの駒をその場所とともに、最後に空きマス。"}},
+         {Games, {"Ctrl+Shift+P", "Ctrl+Shift+P"},
+          {"The picked piece, its place and the ways it can slide now.", "選んでいる駒とその場所、いま動ける向き。"}},
+         {Games, {"Ctrl+Shift+G", "Ctrl+Shift+G"},
+          {"The course, the moves, the time played and the key layout.", "コース、手数、経過時間、キー配置。"}},
+         {Games, {"Ctrl+Shift+E, S, D, X", "Ctrl+Shift+E, S, D, X"},
+          {"An exploring cursor one cell up, left, right or down, and what stands there; it never picks.",
+           "調べるカーソルを上・左・右・下へ１マス動かし、そこにあるものを言う。駒は選ばない。"}},
+         {Games, {"Ctrl+Shift+H", "Ctrl+Shift+H"},
+          {"What stands under the exploring cursor.", "調べるカーソルの下にあるもの。"}},
+         {Terminal, {"F12 with Shift, Ctrl or Alt, then the letter", "Shift か Ctrl か Alt と F12、次にその文字"},
+          {"The same, in a terminal that does not pass Ctrl+Shift with a letter on (it arrives from xterm, foot "
+           "and mlterm; not from kitty, urxvt, st, xfce4-terminal, Alacritty, tmux or screen).",
+           "Ctrl+Shift と文字が届かない端末では、こちらで同じことをする（xterm、foot、mlterm からは届き、kitty、"
+           "urxvt、st、xfce4-terminal、Alacritty、tmux、screen からは届かない）。"}},
+         {Page, none,
+          {"Under the screen: words for screen readers or the browser's voice (never both), fuller words, and "
+           "the words in Japanese or English; the page keeps them.",
+           "画面の下で選ぶ：スクリーンリーダー向けの言葉かブラウザーの声か（両方は使わない）、詳しい言葉、言葉を日本語"
+           "にするか英語にするか。ページが覚えておく。"}},
+     }},
     {"map",
      {"Cell keys", "マスのキー"},
      {
@@ -212,6 +244,18 @@ const Part guideParts[] = {
          {Terminal | Window, {"SPEECHD_ADDRESS", "SPEECHD_ADDRESS"},
           {"the speech server to use (`unix_socket:/path`, `inet_socket:host:port`)",
            "使う音声サーバー（`unix_socket:/path`、`inet_socket:host:port`）"}},
+         {Terminal | Window, {"ZOMO_WORDS=full", "ZOMO_WORDS=full"},
+          {"fuller words after the game's own: which piece went which way, why a slide was refused, the quit "
+           "question, the course drawn, the win; `pc98` (the default) keeps to the game's own words",
+           "ゲームの言葉の後に詳しい言葉を添える：どの駒がどちらへ動いたか、動けない訳、終了の問い、引いたコース、"
+           "勝ったとき。`pc98`（既定）ならゲームの言葉だけ"}},
+         {Terminal | Window, {"ZOMO_LANG=en", "ZOMO_LANG=en"},
+          {"every word in English (`ja`, the default: Japanese)", "言葉をすべて英語で（既定の `ja` は日本語）"}},
+         {Terminal | Window, {"ZOMO_SPEECH_RATE", "ZOMO_SPEECH_RATE"},
+          {"the speech server's rate, -100 to 100 (unset: the server's own)",
+           "音声サーバーの話す速さ、-100 から 100（無ければサーバーのまま）"}},
+         {Terminal | Window, {"ZOMO_SPEECH_VOLUME", "ZOMO_SPEECH_VOLUME"},
+          {"the speech server's volume, -100 to 100; -30 unless set", "音声サーバーの音量、-100 から 100。無ければ -30"}},
          {Terminal | Window, {"SDL_AUDIODRIVER", "SDL_AUDIODRIVER"},
           {"`dummy` for no sound at all, `disk` to record it into the file `SDL_DISKAUDIOFILE` names",
            "`dummy` で音を出さない。`disk` なら `SDL_DISKAUDIOFILE` の名のファイルに録音する"}},

@@ -126,6 +126,7 @@ struct Session {
     std::uint64_t idleEndUs = 0;
     bool idleStarted = false;
     bool speech = false;
+    const Options* options = nullptr;
     const std::function<void()>* onPresent = nullptr;
     const std::function<bool()>* onInputWait = nullptr;
     bool record = true;
@@ -150,6 +151,9 @@ public:
 
     bool available() override { return session->speech; }
     void say(const char* sjisText) override;
+    void sayText(const char* utf8Text, bool follows) override;
+    const char* language() override { return session->options->language.c_str(); }
+    bool fullerWords() override { return session->options->fullerWords; }
 };
 
 HeadlessHost theHost;
@@ -225,6 +229,7 @@ Result runOnMachine(const Script& script, Options options, const std::function<v
     s.clock = VirtualClock(options.startSeconds * 1000000);
     s.lastWaitUs = s.clock.startUs();
     s.speech = options.speechPresent;
+    s.options = &options;
     s.record = options.record;
     s.onPresent = options.onPresent ? &options.onPresent : nullptr;
     s.onInputWait = options.onInputWait ? &options.onInputWait : nullptr;
@@ -334,6 +339,12 @@ void HeadlessHost::change(bool sounding, std::uint16_t counter, std::uint64_t at
 void HeadlessHost::say(const char* sjisText) {
     if (!session->record) return;
     session->run->words.emplace_back(sjisText);
+    session->run->said.push_back(Said {sjisText, false, false});
+}
+
+void HeadlessHost::sayText(const char* utf8Text, bool follows) {
+    if (!session->record) return;
+    session->run->said.push_back(Said {utf8Text, true, follows});
 }
 
 }  // namespace

@@ -114,6 +114,10 @@ struct Note {
 
 struct Options {
     bool speechPresent = false;
+    // What the speech driver asks the platform's words for: their language
+    // ("ja", "en") and whether fuller words follow the game's own.
+    std::string language = "ja";
+    bool fullerWords = false;
     // Virtual clock at the start of the run, in seconds (secondsNow reads it).
     std::uint64_t startSeconds = 1000;
     // Whether tones and words are kept in the Result; a very long session
@@ -133,11 +137,22 @@ struct Options {
     std::function<bool()> onInputWait;
 };
 
+// Something handed to the speech driver: a word of the game (Shift-JIS), or
+// words of the platform's own (UTF-8; follows: after the game's word, not
+// cutting it off).
+struct Said {
+    std::string text;
+    bool platform = false;
+    bool follows = false;
+    friend bool operator==(const Said&, const Said&) = default;
+};
+
 struct Result {
     enum class End { Exited, Stopped, ScriptRanOut, Returned } end = End::ScriptRanOut;
     int exitCode = -1;
     std::vector<ToneEvent> tones;
     std::vector<std::string> words;  // Shift-JIS, as handed to the driver
+    std::vector<Said> said;          // the game's words and the platform's, in the order handed over
     std::uint64_t elapsedUs = 0;     // virtual time at the end
     int presents = 0;
 

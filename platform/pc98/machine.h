@@ -130,8 +130,26 @@ public:
     // Whether a speech server is there.  The driver decides once, the first
     // time it is asked, and keeps to that answer.
     virtual bool available() = 0;
-    // Hands a Shift-JIS word to the speech server; never waits for it.
+    // Hands a Shift-JIS word of the game to the speech server, cutting off
+    // what it says; never waits for it.
     virtual void say(const char* sjisText) = 0;
+    // Hands over words of the platform's own, UTF-8 and in the driver's
+    // language (platform/readout.h): words a player asked for, which cut off
+    // what is being said, or fuller words that follow the game's own word
+    // for the same key (follows), never cutting it off.
+    virtual void sayText(const char* utf8Text, bool follows) {
+        (void)utf8Text;
+        (void)follows;
+    }
+    // The game is about to wait (a delay, a key): a driver that gathers what
+    // it is handed sends it now, at one go.
+    virtual void handOver() {}
+    // The language the driver speaks ("ja", "en"): the platform's words are
+    // put together in it.
+    virtual const char* language() { return "ja"; }
+    // Whether the player asked for fuller words (ZOMO_WORDS=full, the page's
+    // choice).
+    virtual bool fullerWords() { return false; }
 
 protected:
     ~SpeechDriver() = default;

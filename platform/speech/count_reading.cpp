@@ -10,13 +10,13 @@ namespace {
 // ｶｲ in Shift-JIS: the game's counter after the digits.
 constexpr std::string_view CounterSjis = "\xB6\xB2";
 
-// A digit as a number word, and the ones digit right before カイ, where 1, 6
-// and 8 are cut short (イッカイ, ロッカイ, ハッカイ).
+// A digit as a number word, and the ones digit right before the counter,
+// where 1, 6 and 8 are cut short (イッカイ, ロッカイ, ハッカイ).
 const char* const digitWord[10] = {"", "イチ", "ニ", "サン", "ヨン", "ゴ", "ロク", "ナナ", "ハチ", "キュー"};
 const char* const onesBeforeCounter[10] = {"", "イッ", "ニ", "サン", "ヨン", "ゴ", "ロッ", "ナナ", "ハッ", "キュー"};
 
 // The hundreds (with their voiced and cut-short forms), and the same cut short
-// before カイ (ヒャッカイ, サンビャッカイ).
+// before the counter (ヒャッカイ, サンビャッカイ).
 const char* const hundredsWord[10] = {"",         "ヒャク",     "ニヒャク",   "サンビャク", "ヨンヒャク",
                                       "ゴヒャク", "ロッピャク", "ナナヒャク", "ハッピャク", "キューヒャク"};
 const char* const hundredsBeforeCounter[10] = {"",         "ヒャッ",     "ニヒャッ",   "サンビャッ", "ヨンヒャッ",
@@ -26,13 +26,23 @@ const char* const hundredsBeforeCounter[10] = {"",         "ヒャッ",     "ニ
 const char* const thousandsWord[10] = {"",       "セン",     "ニセン",   "サンゼン", "ヨンセン",
                                        "ゴセン", "ロクセン", "ナナセン", "ハッセン", "キューセン"};
 
+// The counter after the number's reading: フン turns プン after a cut-short
+// number (ッ) or ン.
+std::string withCounter(std::string reading, Counter counter) {
+    if (counter == Counter::Kai) {
+        return reading + "カイ";
+    }
+    bool hard = reading.ends_with("ッ") || reading.ends_with("ン");
+    return reading + (hard ? "プン" : "フン");
+}
+
 }  // namespace
 
-std::string countReading(int count) {
+std::string countReading(int count, Counter counter) {
     std::string reading = count < 0 ? "マイナス" : "";
     long n = std::labs(static_cast<long>(count));
     if (n == 0) {
-        return reading + "ゼロカイ";
+        return withCounter(reading + "ゼロ", counter);
     }
     long tenThousands = n / 10000;
     int thousands = static_cast<int>(n / 1000 % 10);
@@ -54,10 +64,10 @@ std::string countReading(int count) {
         reading += ones == 0 ? "ジュッ" : "ジュー";  // ジュッカイ, ジューイッカイ
     }
     reading += onesBeforeCounter[ones];
-    return reading + "カイ";
+    return withCounter(reading, counter);
 }
 
-std::optional<std::string> countReading(std::string_view sjisWord) {
+std::optional<int> countOfWord(std::string_view sjisWord) {
     if (sjisWord.size() <= CounterSjis.size() || !sjisWord.ends_with(CounterSjis)) {
         return std::nullopt;
     }
@@ -82,7 +92,14 @@ std::optional<std::string> countReading(std::string_view sjisWord) {
     if (value < -32768 || value > 32767) {
         return std::nullopt;
     }
-    return countReading(static_cast<int>(value));
+    return static_cast<int>(value);
+}
+
+std::optional<std::string> countReading(std::string_view sjisWord) {
+    if (std::optional<int> count = countOfWord(sjisWord)) {
+        return countReading(*count);
+    }
+    return std::nullopt;
 }
 
 }  // namespace speech

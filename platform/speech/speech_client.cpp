@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
 #include <cstdlib>
 
 #include "count_reading.h"
@@ -42,6 +43,19 @@ std::string textToSay(std::string_view sjisWord) {
     return pc98::utf8OfShiftJis(sjisWord);
 }
 
+std::optional<int> speechLevel(const char* setting) {
+    if (setting == nullptr || *setting == '\0') {
+        return std::nullopt;
+    }
+    char* end = nullptr;
+    errno = 0;
+    long value = std::strtol(setting, &end, 10);
+    if (errno != 0 || *end != '\0') {
+        return std::nullopt;
+    }
+    return static_cast<int>(value < -100 ? -100 : value > 100 ? 100 : value);
+}
+
 bool speechTurnedOff(const char* setting) {
     if (setting == nullptr) {
         return false;
@@ -53,7 +67,8 @@ bool speechTurnedOff(const char* setting) {
     return value == "off" || value == "0" || value == "no" || value == "false";
 }
 
-SpeechClient::SpeechClient(std::chrono::milliseconds replyPatience) : replyPatience_(replyPatience) {
+SpeechClient::SpeechClient(std::chrono::milliseconds replyPatience, Voice voice)
+    : replyPatience_(replyPatience), voice_(voice) {
     // The client's thread must never take a signal meant for the game's own
     // thread: it starts with every signal blocked but the faults it could
     // raise itself, which must reach the game's crash handler.  A server that
@@ -89,9 +104,8 @@ bool SpeechClient::connect(std::chrono::milliseconds patience) {
     return state_ == State::Connected;
 }
 
-void SpeechClient::say(std::string_view sjisWord) {
-    std::string word = textToSay(sjisWord);
-    if (word.empty()) {
+void SpeechClient::speak(std::string text, bool cutsOff) {
+    if (text.empty() && !cutsOff) {
         return;
     }
     {
@@ -99,15 +113,29 @@ void SpeechClient::say(std::string_view sjisWord) {
         if (state_ != State::Connected) {
             return;
         }
-        mailbox_ = std::move(word);
+        if (cutsOff) {
+            waiting_.clear();  // they would be cut off as soon as said
+        }
+        if (waiting_.size() >= MaxWaiting) {
+            waiting_.pop_front();
+        }
+        waiting_.push_back(Message {std::move(text), cutsOff});
     }
     wake_.notify_all();
+}
+
+void SpeechClient::say(std::string_view sjisWord) {
+    std::string word = words::spoken(sjisWord, voice_.language);
+    if (word.empty() && sjisWord != " ") {
+        return;  // nothing a voice can say, and no blank
+    }
+    speak(std::move(word), true);
 }
 
 bool SpeechClient::settle(std::chrono::milliseconds patience) {
     std::unique_lock guard(lock_);
     return changed_.wait_for(guard, patience, [this] {
-        return state_ != State::Connected || (!mailbox_ && !busy_);
+        return state_ != State::Connected || (waiting_.empty() && !busy_);
     });
 }
 
@@ -126,15 +154,16 @@ void SpeechClient::run() {
         }
         deadline = connectBy_;
     }
-    // Only a server that already runs counts: none is ever started.  The
-    // words are Japanese, and priority "text" makes the server say only the
-    // newest such message, cutting off the one it is saying.
+    // Only a server that already runs counts: none is ever started.  Priority
+    // "message" queues the client's messages one behind the other; a word
+    // that cuts off cancels them first.
     ssip::Connection server;
     std::optional<ssip::Address> address = ssip::serverAddress();
-    bool usable = address && server.open(*address, deadline) &&
-                  server.command("SET SELF CLIENT_NAME " + clientName(), deadline) / 100 == 2 &&
-                  server.command("SET SELF LANGUAGE ja", deadline) / 100 == 2 &&
-                  server.command("SET SELF PRIORITY text", deadline) / 100 == 2;
+    auto set = [&](const std::string& what) { return server.command("SET SELF " + what, deadline) / 100 == 2; };
+    bool usable = address && server.open(*address, deadline) && set("CLIENT_NAME " + clientName()) &&
+                  set(std::string("LANGUAGE ") + words::languageCode(voice_.language)) && set("PRIORITY message") &&
+                  set("VOLUME " + std::to_string(voice_.volume)) &&
+                  (!voice_.rate || set("RATE " + std::to_string(*voice_.rate)));
     {
         std::lock_guard guard(lock_);
         // No server, or the caller gave up waiting for it meanwhile.
@@ -148,17 +177,17 @@ void SpeechClient::run() {
 
     std::unique_lock guard(lock_);
     while (true) {
-        wake_.wait(guard, [this] { return stop_ || mailbox_; });
+        wake_.wait(guard, [this] { return stop_ || !waiting_.empty(); });
         if (stop_) {
             break;
         }
-        std::string word = std::move(*mailbox_);
-        mailbox_.reset();
+        Message message = std::move(waiting_.front());
+        waiting_.pop_front();
         busy_ = true;
         guard.unlock();
-        // A blank only cuts off the word being said.
         auto by = std::chrono::steady_clock::now() + replyPatience_;
-        bool taken = word == " " ? server.command("CANCEL SELF", by) / 100 == 2 : server.speak(word, by);
+        bool taken = (!message.cutsOff || server.command("CANCEL SELF", by) / 100 == 2) &&
+                     (message.text.empty() || server.speak(message.text, by));
         guard.lock();
         busy_ = false;
         if (!taken) {

@@ -159,11 +159,18 @@ void KeyDecoder::csi(std::uint8_t final, std::uint64_t nowUs, std::vector<InputE
         modifyOtherKey(p, nowUs, out);
         return;
     }
-    int key = final == '~' ? tildeKey(p.at(0, 0, -1)) : csiFinalKey(final, p);
+    // rxvt's keys with modifiers: CSI 24 $ (SHIFT), ^ (CTRL), @ (both).
+    bool rxvt = (final == '$' || final == '^' || final == '@') && p.count == 1;
+    int key = final == '~' || rxvt ? tildeKey(p.at(0, 0, -1)) : csiFinalKey(final, p);
     if (key == NoKey) {
         return;
     }
     Modifiers mods = modifiersOf(p.at(1, 0, -1));
+    if (rxvt) {
+        mods.known = true;
+        mods.shift = final != '^';
+        mods.ctrl = final != '$';
+    }
     if (final == 'Z' && !mods.known) {
         mods.known = true;
         mods.shift = true;

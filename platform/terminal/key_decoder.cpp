@@ -197,7 +197,11 @@ void KeyDecoder::csiByte(std::uint8_t b, std::uint64_t nowUs, std::vector<InputE
         state_ = State::LinuxFunction;
         return;
     }
-    if (b >= 0x40 && b <= 0x7E) {
+    // rxvt's function and editing keys with SHIFT end in $ (CSI 24 $), which
+    // is no final byte elsewhere: after digits alone it is one here.
+    bool rxvtShift = b == '$' && !sequence_.empty() &&
+                     sequence_.find_first_not_of("0123456789") == std::string::npos;
+    if ((b >= 0x40 && b <= 0x7E) || rxvtShift) {
         state_ = State::Ground;
         csi(b, nowUs, out);
         sequence_.clear();
@@ -336,6 +340,11 @@ void KeyDecoder::control(std::uint8_t b, std::uint64_t nowUs, std::vector<InputE
     case 0x7F: named(Backspace, {}, EventPress, nowUs, out); return;
     default: break;
     }
+    if (requestNext_) {
+        // After F12 with a modifier: CTRL with a letter still names it.
+        request(b >= 0x01 && b <= 0x1A ? 'a' + b - 1 : NoKey, {}, out);
+        return;
+    }
     // A CTRL combination: the key it came from, with CTRL down.
     Modifiers ctrl;
     ctrl.ctrl = true;
@@ -390,6 +399,9 @@ void KeyDecoder::strike(std::uint8_t scan, std::uint8_t character, Modifiers mod
 }
 
 void KeyDecoder::text(char32_t cp, Modifiers mods, std::uint64_t nowUs, std::vector<InputEvent>& out) {
+    if (requestNext_ && request(static_cast<int>(cp), mods, out)) {
+        return;
+    }
     // A CTRL combination types its control character, never a kana.
     pc98::TypedKey key = pc98::keyOfText(cp, kanaLock_ && !mods.ctrl);
     if (!key.found) {
@@ -418,6 +430,10 @@ void KeyDecoder::text(char32_t cp, Modifiers mods, std::uint64_t nowUs, std::vec
 }
 
 void KeyDecoder::named(int key, Modifiers mods, int eventType, std::uint64_t nowUs, std::vector<InputEvent>& out) {
+    if (requestNext_ && eventType != EventRelease && key != NoKey) {
+        request(NoKey, mods, out);  // not a letter: dropped, and the request is over
+        return;
+    }
     if (eventType == EventRelease) {
         if (kittyActive_ && mods.known) {
             // a release still tells which modifiers are down
@@ -450,8 +466,13 @@ void KeyDecoder::named(int key, Modifiers mods, int eventType, std::uint64_t now
     case F1 + 10: strike(s::Vf1, 0, mods, nowUs, out); return;  // F11: VF1
     case F12:
         // The kana lock: the main keys type their kana.  A held key's
-        // repeats do not toggle it again.
+        // repeats do not toggle it again.  With a modifier it is no PC-98
+        // key: the key after it asks for words.
         if (eventType != EventPress) return;
+        if (mods.shift || mods.ctrl || mods.alt) {
+            requestNext_ = true;
+            return;
+        }
         kanaLock_ = !kanaLock_;
         noteState(out);
         return;

@@ -11,6 +11,13 @@
 //
 // Function and editing keys come out with character 0; the machine's
 // keyboard gives them their characters through its function-key table.
+//
+// The keys that ask for words (platform/readout.h) come out as requests and
+// never reach the game: Ctrl+Shift with a request's letter, where the
+// terminal tells it from Ctrl with the letter (kitty's protocol, xterm's
+// modifyOtherKeys and formatOtherKeys), and everywhere F12 with SHIFT, CTRL
+// or Alt followed by the letter (the key after such an F12 is never the
+// game's; F12 alone stays the kana lock).
 #pragma once
 
 #include <cstddef>
@@ -30,6 +37,7 @@ struct InputEvent {
         KeyState,          // the key-state byte changed, no key struck
         KittySupported,    // the terminal answered the kitty keyboard query
         DeviceAttributes,  // the terminal answered the device-attributes query
+        Request,           // a key that asks for words (character: its letter), never the game's
     };
     Kind kind = Kind::Key;
     std::uint8_t scan = 0;
@@ -132,6 +140,9 @@ private:
 
     // The kitty keyboard protocol and xterm's modifyOtherKeys (kitty_keys.cpp).
     void kittyKey(const int (*params)[3], int count, std::uint64_t nowUs, std::vector<InputEvent>& out);
+    // A key that asks for words: Ctrl+Shift with a request's letter, or any
+    // key after F12 with a modifier.  True when it was taken as one.
+    bool request(int code, Modifiers mods, std::vector<InputEvent>& out);
     void modifyOtherKey(const decoding::CsiParams& p, std::uint64_t nowUs, std::vector<InputEvent>& out);
     bool modifierKey(int code, bool pressed, bool caps, std::uint64_t nowUs, std::vector<InputEvent>& out);
 
@@ -157,6 +168,7 @@ private:
 
     bool kittyActive_ = false;
     bool kanaLock_ = false;
+    bool requestNext_ = false;  // F12 with a modifier came: the next key asks for words
     bool caps_ = false;
     // Held as reported: kitty's modifier-key events or the console's poll.
     bool leftShift_ = false, rightShift_ = false;

@@ -8,6 +8,7 @@
 
 #include "decoder_parts.h"
 #include "key_decoder.h"
+#include "platform/readout.h"
 
 namespace term {
 
@@ -96,6 +97,9 @@ void KeyDecoder::kittyKey(const int (*f)[3], int count, std::uint64_t nowUs, std
         return;
     }
     int key = kittyNamedKey(code);
+    if (eventType != EventRelease && key == NoKey && !otherFunctionalKey(code) && request(code, mods, out)) {
+        return;
+    }
     if (key != NoKey || eventType == EventRelease) {
         named(key, mods, eventType, nowUs, out);  // a release of a text key: its modifiers only
         return;
@@ -115,6 +119,24 @@ void KeyDecoder::kittyKey(const int (*f)[3], int count, std::uint64_t nowUs, std
         cp = cp - 'a' + 'A';
     }
     text(cp, mods, nowUs, out);
+}
+
+bool KeyDecoder::request(int code, Modifiers mods, std::vector<InputEvent>& out) {
+    char32_t letter = code >= 'a' && code <= 'z' ? static_cast<char32_t>(code - 'a' + 'A') : static_cast<char32_t>(code);
+    if (requestNext_) {
+        // The key after F12 with a modifier: a request's letter asks, any
+        // other key is dropped.
+        requestNext_ = false;
+        if (readout::requestOf(letter)) {
+            out.push_back(InputEvent {InputEvent::Kind::Request, 0, static_cast<std::uint8_t>(letter), keyState()});
+        }
+        return true;
+    }
+    if (!mods.ctrl || !mods.shift || mods.alt || !readout::requestOf(letter)) {
+        return false;
+    }
+    out.push_back(InputEvent {InputEvent::Kind::Request, 0, static_cast<std::uint8_t>(letter), keyState()});
+    return true;
 }
 
 // xterm's modifyOtherKeys: CSI 27 ; modifiers ; character ~, the same key

@@ -29,6 +29,9 @@ bool Session::apply() {
             keyboard_.setKeyState(e.keyState);
             any = true;
             break;
+        case InputEvent::Kind::Request:
+            requests_.push_back(static_cast<char>(e.character));
+            break;
         case InputEvent::Kind::KittySupported:
             if (protocol_ == Protocol::None) {
                 protocol_ = Protocol::Kitty;

@@ -40,6 +40,14 @@ public:
     // and a key held back behind a new CTRL goes into the key buffer.
     void noteKeysTaken();
 
+    // The letters of the keys that asked for words since the last call
+    // (platform/readout.h); the front end asks for them.
+    std::vector<char> takeRequests() {
+        std::vector<char> taken;
+        taken.swap(requests_);
+        return taken;
+    }
+
     // What the terminal answered calls for: the kitty flags pushed, or
     // modifyOtherKeys switched on.  Each is reported once.
     enum class Protocol { None, Kitty, ModifyOtherKeys };
@@ -65,6 +73,7 @@ private:
     KeyDecoder decoder_;
     Renderer renderer_;
     std::vector<InputEvent> events_;
+    std::vector<char> requests_;
     std::uint64_t shownGeneration_ = 0;
     bool drawn_ = false;
     int columns_ = 0;

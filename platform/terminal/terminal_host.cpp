@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/readout.h"
 #include "session.h"
 #include "tty.h"
 
@@ -40,6 +41,15 @@ bool pollConsole() {
     return false;
 }
 
+// The words asked for by the keys just read, said while the game waits.
+void answerRequests() {
+    for (char letter : session->takeRequests()) {
+        if (std::optional<readout::Request> request = readout::requestOf(static_cast<char32_t>(letter))) {
+            readout::ask(*machine, *request);
+        }
+    }
+}
+
 // Reads input until the deadline or, with stopAtInput, until something came
 // (or a signal asks for a repaint, or the terminal has taken the rest of a
 // frame).
@@ -56,6 +66,7 @@ void readInput(std::uint64_t deadlineUs, bool stopAtInput) {
         now = term::tty::monotonicUs();
         bool got = n > 0 ? session->input(buffer, n, now) : session->tick(now);
         switchProtocols();
+        answerRequests();
         if (stopAtInput && (got || term::tty::attentionWanted())) return;
     }
 }

@@ -13,8 +13,9 @@
 //                                 once in the model: the screen's size, the
 //                                 named PC-98 scan codes, the numeric pad's
 //                                 characters from scan code PadMinus on, the
-//                                 key-state bits, and the kinds of event the
-//                                 key queue holds (below).
+//                                 key-state bits, the kinds of event the
+//                                 key queue holds (below), and the letters
+//                                 that ask for words with Ctrl+Shift.
 //   Module._zomo_pointer(x0, y0, x1, y1)
 //                                 a press and its release at two dots of the
 //                                 640 x 400 screen: how many keys the
@@ -44,11 +45,12 @@
 #include "platform/platform.h"
 #include "platform/play_on.h"
 #include "platform/pointer.h"
+#include "platform/readout.h"
 #include "platform/raster/rasteriser.h"
-#include "platform/speech/count_reading.h"
 #include "platform/web/address.h"
 #include "platform/web/web_audio.h"
 #include "platform/web/web_keys.h"
+#include "platform/web/web_words.h"
 
 // The page's side (web.js keeps the key queue and the canvas).
 EM_JS(void, zomo_draw, (const std::uint8_t* rgba, int x, int y, int width, int height), {
@@ -65,12 +67,6 @@ EM_JS(int, zomo_next_key, (), { return Module.zomoNextKey(); });
 // How many key events wait in the queue.
 EM_JS(int, zomo_keys_queued, (), { return Module.zomoKeysQueued(); });
 
-// A word of the game (UTF-8), into the page's live region for screen
-// readers, and what the browser's voice is given for it (the move count as
-// its reading, as the native speech server is given it).
-EM_JS(void, zomo_say, (const char* utf8, const char* reading), {
-    Module.zomoSay(UTF8ToString(utf8), UTF8ToString(reading));
-});
 // The game polls for keys in the play loop: a course is in play (the page
 // asks before it is left).
 EM_JS(void, zomo_in_play, (), { Module.zomoInPlay(); });
@@ -84,10 +80,12 @@ namespace {
 // The kinds of key event in the queue: a key struck, only the key state
 // changed, or a main key (the JIS character at its place in the scan's
 // byte, 0 for none, its keycap's character in the character's:
-// web::mainKey finds the key struck).
+// web::mainKey finds the key struck); or words asked for (the request's
+// letter in the character's byte), which never reach the game.
 constexpr int KeyStruck = 1;
 constexpr int StateOnly = 2;
 constexpr int MainKey = 3;
+constexpr int WordsAsked = 4;
 
 // A character the page's buttons deliver (touch.js): the JIS key that
 // types it.
@@ -163,6 +161,12 @@ private:
             auto character = static_cast<std::uint8_t>(event >> 8 & 0xFF);
             auto state = static_cast<std::uint8_t>(event & 0xFF);
             machine_.keyboard.setKeyState(state);
+            if (kind == WordsAsked) {
+                // In order with the keys before it: words about the box as
+                // they leave it.
+                if (auto request = readout::requestOf(character)) readout::ask(machine_, *request);
+                continue;
+            }
             if (kind == MainKey) {
                 // A main key by its place and its keycap (web_keys.h).
                 pc98::DesktopKey key = web::mainKey(scan, character, state);
@@ -196,19 +200,6 @@ EM_JS(int, zomo_address_query, (char* buffer, int size), {
     return query.length;
 });
 
-// The game's words go to the page: a live region that the user's screen
-// reader reads, and the browser's own voice.  Always there, so the game
-// keeps its hidden words off the screen as with a speech server.
-class WebSpeech final : public pc98::SpeechDriver {
-public:
-    bool available() override { return true; }
-    void say(const char* sjisText) override {
-        std::string text = pc98::utf8OfShiftJis(sjisText);
-        std::optional<std::string> reading = speech::countReading(sjisText);
-        zomo_say(text.c_str(), reading ? reading->c_str() : text.c_str());
-    }
-};
-
 pc98::Machine machine;
 
 // The keys of the last press and release, until the page has queued them.
@@ -241,7 +232,11 @@ std::string factsJson() {
             field("Kana", pc98::StateKana) + "," + field("Grph", pc98::StateGrph) + "," +
             field("Ctrl", pc98::StateCtrl) + "},";
     json += "\"event\":{" + field("KeyStruck", KeyStruck) + "," + field("StateOnly", StateOnly) + "," +
-            field("MainKey", MainKey) + "}}";
+            field("MainKey", MainKey) + "," + field("WordsAsked", WordsAsked) + "},";
+    // The letters that ask for words with Ctrl+Shift (platform/readout.h).
+    json += "\"requests\":\"";
+    for (const readout::RequestKey& key : readout::requestKeys) json += key.letter;
+    json += "\"}";
     return json;
 }
 
@@ -326,7 +321,6 @@ std::vector<char*> commandLine() {
 
 int main() {
     static WebFrontend page(machine);
-    static WebSpeech words;
     static std::vector<char*> argv = commandLine();
-    playOn(machine, page, web::webSpeaker(), words, static_cast<int>(argv.size()) - 1, argv.data());
+    playOn(machine, page, web::webSpeaker(), web::webSpeech(), static_cast<int>(argv.size()) - 1, argv.data());
 }

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The page's side of the web front end (main.cpp): the canvas, the key
 // queue that the game's waits resume on, the kana lock's lamp, full screen,
-// and the page shown when the game has ended.  Put in front of the
-// program's own script (--pre-js).  The machine's facts (the screen's size,
+// and the page shown when the game has ended (the words: words.js).  Put
+// in front of the program's own script (--pre-js).  The machine's facts (the screen's size,
 // the PC-98 scan codes, the pad's order, the key-state bits, the kinds of
 // queued event) come from the program (Module._zomo_facts) once its runtime
 // is up.
@@ -137,6 +137,14 @@
     if (event.code === 'KeyF' && event.ctrlKey && event.shiftKey) {
       event.preventDefault();
       toggleFullScreen();
+      return;
+    }
+    // Ctrl+Shift with a request's letter asks for words (words.js), in order
+    // with the keys before it; the game never sees it.
+    var asked = Module.zomoRequestLetter(event);
+    if (asked) {
+      event.preventDefault();
+      if (!event.repeat) enqueue(facts.event.WordsAsked, 0, asked, keyState(event));
       return;
     }
     event.preventDefault();
@@ -274,69 +282,6 @@
     fit();
   };
 
-  // The game's words: written into the live region (the user's screen
-  // reader says them) and spoken by the browser, the newest cancelling the
-  // one being said.  Each can be turned off; the page remembers.
-  var said = [];
-  Module.zomoSaid = said;
-  function setting(name) {
-    try { return localStorage.getItem('zomo.' + name) !== 'off'; } catch (e) { return true; }
-  }
-  // text: the game's word, for the live region; reading: what the voice
-  // is given (the move count as it is read, イッカイ for 1ｶｲ).
-  Module.zomoSay = function (text, reading) {
-    said.push(text);
-    if (setting('words')) {
-      // The same word again (ｲﾄﾞｰ after each slide) must still change the
-      // region's text, or the screen reader says it once: Chromium reports
-      // no change, and Orca drops a text that equals the last one.  A
-      // no-break space after the repeat makes it differ (Orca trims it
-      // before speaking); the next word, the same or not, goes without it.
-      var region = document.getElementById('words');
-      region.textContent = region.textContent === text ? text + '\u00A0' : text;
-    }
-    if (setting('voice') && window.speechSynthesis && window.SpeechSynthesisUtterance) speak(reading || text);
-  };
-  // The browser's voice.  Whatever it throws (a speech service that is
-  // missing or broken) only silences that word: the game goes on.
-  var voiceFailed = false;
-  function speak(words) {
-    try {
-      var u = new SpeechSynthesisUtterance(words);
-      u.lang = 'ja-JP';
-      var voice = japaneseVoice();
-      if (voice) u.voice = voice;
-      speechSynthesis.cancel();
-      speechSynthesis.speak(u);
-    } catch (e) {
-      voiceFault(e);
-    }
-  }
-  // A Japanese voice where the browser has one (else the language alone
-  // chooses).
-  function japaneseVoice() {
-    try {
-      return speechSynthesis.getVoices().filter(function (v) { return /^ja/i.test(v.lang); })[0];
-    } catch (e) {
-      voiceFault(e);
-      return undefined;
-    }
-  }
-  function voiceFault(e) {
-    if (!voiceFailed) console.warn('zomo: the browser\'s voice failed: ' + e);
-    voiceFailed = true;
-  }
-  function toggle(name, box) {
-    box.checked = setting(name);
-    box.addEventListener('change', function () {
-      try { localStorage.setItem('zomo.' + name, box.checked ? 'on' : 'off'); } catch (e) {}
-      if (!box.checked && name === 'voice' && window.speechSynthesis) {
-        try { speechSynthesis.cancel(); } catch (e) { voiceFault(e); }
-      }
-      canvas.focus();
-    });
-  }
-
   Module.zomoEnded = function (code) {
     ended = true;
     canvas.removeEventListener('keydown', onKeyDown);
@@ -363,8 +308,7 @@
     // Keys let go while the page had no focus are never seen: let go of all.
     canvas.addEventListener('blur', function () { held = {}; enqueue(StateOnly, 0, 0, keyState(null)); });
     learnKeycaps();
-    toggle('voice', document.getElementById('voice'));
-    toggle('words', document.getElementById('wordsOn'));
+    Module.zomoWordsSetUp(canvas);
     document.getElementById('again').addEventListener('click', function () { location.reload(); });
     var full = document.getElementById('fullScreen');
     full.textContent = Module.zomoWords('fullScreen') + ' (Ctrl+Shift+F)';

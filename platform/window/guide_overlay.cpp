@@ -107,6 +107,8 @@ bool guideTakesKey(const SDL_KeyboardEvent& key, Modifiers held) {
     return true;
 }
 
+void hideGuide() { show(false); }
+
 void guideKeyUp(SDL_Scancode code) { ownKeys.erase(std::remove(ownKeys.begin(), ownKeys.end(), code), ownKeys.end()); }
 
 bool guideTakesText() {

@@ -26,6 +26,9 @@ namespace window {
 void showGuideAtStart();
 
 bool guideShown();
+// The guide goes, as any key would take it away (a key that asks for words
+// takes it away and still asks).
+void hideGuide();
 
 // A key going down: true when the guide took it (and the window's picture
 // is to be drawn again whole).

@@ -28,6 +28,7 @@
 #include "output.h"
 #include "placement.h"
 #include "platform/raster/rasteriser.h"
+#include "request_keys.h"
 #if ZOMO_WINDOW_X11
 #include "x11.h"
 #endif
@@ -175,6 +176,12 @@ std::optional<bool> guideOrMouse(const SDL_Event& event, bool keyText) {
     case SDL_KEYDOWN: {
         const SDL_Scancode code = event.key.keysym.scancode;
         const bool modifier = code >= SDL_SCANCODE_LCTRL && code <= SDL_SCANCODE_RGUI;
+        // A key that asks for words takes the guide away and still asks:
+        // a player who cannot see the guide hears the answer at once.
+        if (!modifier && requestOfKey(code, event.key.keysym.sym, held())) {
+            hideGuide();
+            break;
+        }
         if (!modifier && guideTakesKey(event.key, held())) taken = false;
         break;
     }
@@ -219,6 +226,11 @@ bool handle(const SDL_Event& event) {
         return machine->keyboard.keyState() != before;
     }
     if (!down) return false;
+    if (std::optional<readout::Request> request = requestOfKey(code, event.key.keysym.sym, held())) {
+        // Words asked for, said while the game waits; a held key asks once.
+        if (event.key.repeat == 0) readout::ask(*machine, *request);
+        return false;
+    }
     if (code == FullScreenKey) {
         if (event.key.repeat == 0) {
             bool full = (SDL_GetWindowFlags(theWindow) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;

@@ -98,9 +98,10 @@ TEST(Guide, EachProgramHasItsSections) {
         std::vector<std::string> names;
     };
     const Case cases[] = {
-        {Program::Terminal, {"options", "goal", "pieces", "play", "questions", "here", "map", "settings", "exit"}},
-        {Program::Window, {"options", "goal", "pieces", "play", "questions", "here", "map", "settings", "exit"}},
-        {Program::Page, {"goal", "pieces", "play", "questions", "map"}},
+        {Program::Terminal,
+         {"options", "goal", "pieces", "play", "questions", "here", "listen", "map", "settings", "exit"}},
+        {Program::Window, {"options", "goal", "pieces", "play", "questions", "here", "listen", "map", "settings", "exit"}},
+        {Program::Page, {"goal", "pieces", "play", "questions", "listen", "map"}},
         {Program::Solver, {"options", "output", "map", "exit"}},
     };
     for (const Case& c : cases) {

@@ -84,6 +84,8 @@ private:
         if (command.rfind("SET SELF CLIENT_NAME ", 0) == 0) return "208 OK CLIENT NAME SET\r\n";
         if (command.rfind("SET SELF LANGUAGE ", 0) == 0) return "201 OK LANGUAGE SET\r\n";
         if (command.rfind("SET SELF PRIORITY ", 0) == 0) return "202 OK PRIORITY SET\r\n";
+        if (command.rfind("SET SELF RATE ", 0) == 0) return "203 OK RATE SET\r\n";
+        if (command.rfind("SET SELF VOLUME ", 0) == 0) return "218 OK VOLUME SET\r\n";
         if (command == "SPEAK") return "230 OK RECEIVING DATA\r\n";
         if (command == "CANCEL SELF") return "213 OK CANCELED\r\n";
         if (command == "STOP SELF") return "210 OK STOPPED\r\n";

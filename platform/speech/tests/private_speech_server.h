@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // A speech-dispatcher of the test's own: a socket in a temporary folder, no
 // sound (ALSA's null device), and an output module that writes down what it
-// is asked to say, one "language text" line per word.
+// is asked to say, one "language text" line per message (not cut at its
+// sentences, as the generic module would cut a long one).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -46,7 +47,9 @@ public:
             << "GenericLanguage \"ja\" \"ja\" \"utf-8\"\n"
             << "GenericLanguage \"en\" \"en\" \"utf-8\"\n"
             << "AddVoice \"ja\" \"MALE1\" \"ja\"\n"
-            << "AddVoice \"en\" \"MALE1\" \"en\"\n";
+            << "AddVoice \"en\" \"MALE1\" \"en\"\n"
+            << "GenericMaxChunkLength 100000\n"
+            << "GenericDelimiters \"|\"\n";  // a character no word has
         start();
     }
 

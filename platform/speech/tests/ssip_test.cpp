@@ -88,14 +88,60 @@ TEST_F(SsipServer, TheClientNamesItselfAsksForJapaneseAndSpeaks) {
     ASSERT_TRUE(client.settle(5s));
     EXPECT_TRUE(client.connected());
     std::vector<std::string> received = server.received();
-    ASSERT_EQ(received.size(), 6u);
+    ASSERT_EQ(received.size(), 8u);
     EXPECT_EQ(received[0].rfind("SET SELF CLIENT_NAME \"", 0), 0u) << received[0];
     EXPECT_TRUE(received[0].ends_with(":zomo:words\"")) << received[0];
-    EXPECT_EQ(received[1], "SET SELF LANGUAGE ja");
-    EXPECT_EQ(received[2], "SET SELF PRIORITY text");
-    EXPECT_EQ(received[3], "SPEAK");
-    EXPECT_EQ(received[4], "ロッカイ");
-    EXPECT_EQ(received[5], "CANCEL SELF");
+    EXPECT_EQ(std::vector(received.begin() + 1, received.end()),
+              (std::vector<std::string> {"SET SELF LANGUAGE ja", "SET SELF PRIORITY message", "SET SELF VOLUME -30",
+                                         "CANCEL SELF", "SPEAK", "ロッカイ", "CANCEL SELF"}));
+}
+
+// The voice's settings reach the server: its language, rate and volume; and
+// the game's words go in English, fuller words after them without cutting
+// them off.
+TEST_F(SsipServer, TheVoiceTheListenerAskedFor) {
+    struct Case {
+        speech::Voice voice;
+        std::vector<std::string> settings;
+    } cases[] = {
+        {{words::Language::Japanese, std::nullopt, speech::DefaultSpeechVolume},
+         {"SET SELF LANGUAGE ja", "SET SELF PRIORITY message", "SET SELF VOLUME -30"}},
+        {{words::Language::English, 50, -100},
+         {"SET SELF LANGUAGE en", "SET SELF PRIORITY message", "SET SELF VOLUME -100", "SET SELF RATE 50"}},
+        {{words::Language::Japanese, -100, 100},
+         {"SET SELF LANGUAGE ja", "SET SELF PRIORITY message", "SET SELF VOLUME 100", "SET SELF RATE -100"}},
+    };
+    for (const Case& c : cases) {
+        speechtest::FakeSpeechServer server;
+        setenv("SPEECHD_ADDRESS", server.address().c_str(), 1);
+        speech::SpeechClient client(speech::SpeechClient::DefaultReplyPatience, c.voice);
+        ASSERT_TRUE(client.connect(5s));
+        client.say("6ｶｲ"_sj);
+        client.speak("father down", false);
+        ASSERT_TRUE(client.settle(5s));
+        std::vector<std::string> received = server.received();
+        std::vector<std::string> expected = c.settings;
+        bool english = c.voice.language == words::Language::English;
+        for (const char* s : {"CANCEL SELF", "SPEAK", english ? "6 moves" : "ロッカイ", "SPEAK", "father down"}) {
+            expected.push_back(s);
+        }
+        ASSERT_FALSE(received.empty());
+        EXPECT_EQ(std::vector(received.begin() + 1, received.end()), expected);
+    }
+}
+
+TEST(SpeechLevel, ReadsTheSetting) {
+    struct Case {
+        const char* setting;
+        std::optional<int> level;
+    } cases[] = {
+        {nullptr, std::nullopt}, {"", std::nullopt},  {"50", 50},       {"-100", -100}, {"+20", 20},
+        {"0", 0},                {"150", 100},        {"-999", -100},   {"fast", std::nullopt},
+        {"50%", std::nullopt},   {"5 0", std::nullopt}, {"99999999999999999999", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(speech::speechLevel(c.setting), c.level) << (c.setting ? c.setting : "(unset)");
+    }
 }
 
 TEST_F(SsipServer, AServerOverTcpIsReachedToo) {
@@ -107,8 +153,8 @@ TEST_F(SsipServer, AServerOverTcpIsReachedToo) {
     ASSERT_TRUE(client.settle(5s));
     EXPECT_TRUE(client.connected());
     std::vector<std::string> received = server.received();
-    ASSERT_EQ(received.size(), 5u);
-    EXPECT_EQ(received[4], "ﾑｽﾒ");
+    ASSERT_EQ(received.size(), 7u);
+    EXPECT_EQ(received[6], "ﾑｽﾒ");
 }
 
 // What a server may answer wrongly, at connect or later in the game: each
@@ -154,8 +200,8 @@ TEST_P(SsipBadServer, EndsSpeechQuietly) {
 using speechtest::CloseNow;
 using speechtest::NeverAnswer;
 
-// The replies in order: CLIENT_NAME, LANGUAGE, PRIORITY, then SPEAK and its
-// data (or CANCEL for a blank).
+// The replies in order: CLIENT_NAME, LANGUAGE, PRIORITY, VOLUME, then CANCEL,
+// SPEAK and its data (CANCEL alone for a blank).
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Replies, SsipBadServer,
@@ -171,21 +217,22 @@ INSTANTIATE_TEST_SUITE_P(
         BadServer {"closed in the middle of a reply", {"208-one\r\n" + CloseNow}, false, ""},
         BadServer {"an endless line", {std::string(100000, '2')}, false, ""},
         BadServer {"never answering at connect", {NeverAnswer}, false, ""},
-        BadServer {"bytes after a reply", {"", "", "202 OK\r\nxyz\r\n"}, true, "ﾑｽﾒ"_sj},
-        BadServer {"a short line to SPEAK", {"", "", "", "23\r\n"}, true, "ﾑｽﾒ"_sj},
-        BadServer {"a short line to the data", {"", "", "", "", "2\r\n"}, true, "ﾑｽﾒ"_sj},
-        BadServer {"garbage to the data", {"", "", "", "", "hello\r\n"}, true, "3ｶｲ"_sj},
-        BadServer {"a refusal of the data", {"", "", "", "", "301 ERR\r\n"}, true, "ﾑｽﾒ"_sj},
-        BadServer {"a reply of endless lines", {"", "", "", "", [] {
+        BadServer {"a refusal of the volume", {"", "", "", "410 ERR\r\n"}, false, ""},
+        BadServer {"bytes after a reply", {"", "", "", "218 OK\r\nxyz\r\n"}, true, "ﾑｽﾒ"_sj},
+        BadServer {"a short line to SPEAK", {"", "", "", "", "", "23\r\n"}, true, "ﾑｽﾒ"_sj},
+        BadServer {"a short line to the data", {"", "", "", "", "", "", "2\r\n"}, true, "ﾑｽﾒ"_sj},
+        BadServer {"garbage to the data", {"", "", "", "", "", "", "hello\r\n"}, true, "3ｶｲ"_sj},
+        BadServer {"a refusal of the data", {"", "", "", "", "", "", "301 ERR\r\n"}, true, "ﾑｽﾒ"_sj},
+        BadServer {"a reply of endless lines", {"", "", "", "", "", "", [] {
                        std::string many;
                        for (int i = 0; i < 200; ++i) many += "225-x\r\n";
                        return many;
                    }()}, true, "ﾑｽﾒ"_sj},
-        BadServer {"closed in the middle of the data's reply", {"", "", "", "", "225-1\r\n" + CloseNow}, true, "ﾑｽﾒ"_sj},
-        BadServer {"closed before the data", {"", "", "", "230 OK RECEIVING DATA\r\n" + CloseNow}, true, "ﾑｽﾒ"_sj},
-        BadServer {"never answering SPEAK", {"", "", "", NeverAnswer}, true, "ﾑｽﾒ"_sj},
-        BadServer {"never answering the data", {"", "", "", "", NeverAnswer}, true, "ﾑｽﾒ"_sj},
-        BadServer {"a short line to CANCEL", {"", "", "", "21\r\n"}, true, " "}),
+        BadServer {"closed in the middle of the data's reply", {"", "", "", "", "", "", "225-1\r\n" + CloseNow}, true, "ﾑｽﾒ"_sj},
+        BadServer {"closed before the data", {"", "", "", "", "", "230 OK RECEIVING DATA\r\n" + CloseNow}, true, "ﾑｽﾒ"_sj},
+        BadServer {"never answering SPEAK", {"", "", "", "", "", NeverAnswer}, true, "ﾑｽﾒ"_sj},
+        BadServer {"never answering the data", {"", "", "", "", "", "", NeverAnswer}, true, "ﾑｽﾒ"_sj},
+        BadServer {"a short line to CANCEL", {"", "", "", "", "21\r\n"}, true, " "}),
     [](const testing::TestParamInfo<BadServer>& info) { return gametest::caseName(info.param.what); });
 // clang-format on
 

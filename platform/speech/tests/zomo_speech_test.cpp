@@ -10,12 +10,21 @@
 #include <string>
 #include <vector>
 
+#include <array>
+#include <sstream>
+
 #include <dirent.h>
 
 #include "fake_speech_server.h"
-#include "tests/support/case_names.h"
-#include "tests/support/tmux_game.h"
+#include "platform/sjis_literal.h"
 #include "private_speech_server.h"
+#include "puzzle/slide_rules.h"
+#include "solver/cli.h"
+#include "solver/solver.h"
+#include "tests/support/case_names.h"
+#include "tests/support/key_names.h"
+#include "tests/support/readout_words.h"
+#include "tests/support/tmux_game.h"
 
 namespace {
 
@@ -97,6 +106,38 @@ TEST_F(ZomoSpeech, TheWordsOfASessionArriveInOrder) {
     EXPECT_EQ(server->waitForLines(sessionWords.size()), sessionWords);
 }
 
+// With fuller words the same session says, after each slide's ｲﾄﾞｰ and in
+// the same message, which piece went which way; in English, every word.
+TEST_F(ZomoSpeech, FullerWordsAndEnglishInTheSameSession) {
+    struct Case {
+        const char* language;
+        std::vector<std::string> said;
+    } cases[] = {
+        {"ja", {"ja プレイ", "ja ムスメ", "ja コゾー", "ja イドー、コゾー シタ", "ja コゾー", "ja イドー、コゾー シタ", "ja コゾー",
+                "ja イドー、コゾー シタ", "ja サンカイ", "ja シューリョー シテモ ヨロシーデスカ。リターン デ シューリョー、"
+                                                   "タブ デ コースガエ、ホカノ キー デ ツヅケル"}},
+        {"en", {"en play", "en daughter", "en apprentice", "en moved, apprentice down", "en apprentice",
+                "en moved, apprentice down", "en apprentice", "en moved, apprentice down", "en 3 moves",
+                "en quit the game? RETURN quits, TAB changes the course, any other key plays on"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        server.emplace();
+        ASSERT_FALSE(HasFatalFailure());
+        {
+            gametest::TmuxGame game(ZOMO_PROGRAM, {{"SPEECHD_ADDRESS", server->address()},
+                                                   {"SDL_AUDIODRIVER", "dummy"},
+                                                   {"ZOMO_WORDS", "full"},
+                                                   {"ZOMO_LANG", c.language}});
+            playShortSession(game);
+        }
+        // Course selection's first words, then the session's.
+        std::vector<std::string> heard = server->waitForLines(c.said.size() + 1);
+        ASSERT_EQ(heard.size(), c.said.size() + 1);
+        EXPECT_EQ(std::vector(heard.begin() + 1, heard.end()), c.said);
+    }
+}
+
 TEST_F(ZomoSpeech, TheSettingTurnsSpeechOffWhileAServerRuns) {
     {
         gametest::TmuxGame game(ZOMO_PROGRAM, {{"SPEECHD_ADDRESS", server->address()},
@@ -119,6 +160,135 @@ TEST(ZomoWithoutSpeech, TheGameRunsOnItsHiddenWords) {
     for (std::size_t place : placesInOrder(output.text(), hiddenSessionWords)) {
         EXPECT_NE(place, std::string::npos);
     }
+}
+
+// The board read back from the speech server's log, asked for with
+// Ctrl+Shift+B in tmux: every course at its start and after the fewest moves
+// that win it, each in one of the languages; the picked piece at the win, by
+// F12 with SHIFT and then P.
+struct ReadoutCase {
+    int course;
+    words::Language language;
+};
+
+void PrintTo(const ReadoutCase& c, std::ostream* os) { *os << "course " << c.course; }
+
+class ZomoReadout : public testing::TestWithParam<ReadoutCase> {
+protected:
+    void SetUp() override {
+        server.emplace();
+        ASSERT_FALSE(HasFatalFailure());
+    }
+    // The next line the server writes down, without its language.
+    std::string nextLine(std::size_t& count) {
+        std::vector<std::string> lines = server->waitForLines(++count);
+        if (lines.size() < count) return "(nothing more said)";
+        const std::string& line = lines[count - 1];
+        return line.substr(line.find(' ') + 1);
+    }
+    std::optional<speechtest::PrivateSpeechServer> server;
+};
+
+using Table = std::array<PieceCode, BoardCells + 1>;
+
+void expectBoard(const std::string& text, words::Language language, const Table& table) {
+    gametest::HeardBoard heard = gametest::heardBoard(text, language);
+    ASSERT_EQ(heard.fault, "") << text;
+    gametest::HeardBoard truth = gametest::boardOf(table.data());
+    EXPECT_EQ(heard.kind, truth.kind) << text;
+    EXPECT_EQ(heard.anchor, truth.anchor) << text;
+    EXPECT_EQ(heard.rowsAboveExit, truth.rowsAboveExit) << text;
+    EXPECT_EQ(heard.columnsRightOfExit, truth.columnsRightOfExit) << text;
+}
+
+TEST_P(ZomoReadout, TheBoardHeardIsTheBox) {
+    const ReadoutCase& c = GetParam();
+    const char* code = words::languageCode(c.language);
+    // The notebook layout: plain keys and F5 to F8, which tmux sends as a
+    // terminal does.
+    gametest::TmuxGame game(ZOMO_PROGRAM, {{"SPEECHD_ADDRESS", server->address()}, {"SDL_AUDIODRIVER", "dummy"},
+                                           {"ZOMO_LANG", code}},
+                            {std::to_string(c.course), "/F5"});
+    ASSERT_TRUE(game.waitForScreen("ＰＬＡＹ")) << game.screen();
+    std::size_t count = 0;
+    ASSERT_EQ(nextLine(count), gametest::fullWidthKana(words::spoken("ﾌﾟﾚｲ"_sj, c.language)));
+
+    Table table {};
+    for (int cell = 1; cell <= BoardCells; ++cell) table[cell] = courseStartTables[c.course - 1][cell - 1];
+    game.press("C-S-b");
+    expectBoard(nextLine(count), c.language, table);
+
+    // The fewest moves, a few slides at a time: the key buffer holds sixteen
+    // keys.  The words of the game come too, one line each.
+    std::vector<solver::Move> moves = solver::solveCourse(c.course).moves;
+    std::istringstream keys(solver::cli::keysToPress(moves, 1));
+    std::vector<std::string> batch;
+    int slides = 0;
+    for (std::string name; keys >> name;) {
+        std::string key = gametest::tmuxKey(name, 1);
+        batch.push_back(key == ";" ? "\\;" : key);  // ; alone would end tmux's command
+        bool slide = name == "↑" || name == "↓" || name == "←" || name == "→";
+        slides += slide ? 1 : 0;
+        if (batch.size() >= 6 || slides == static_cast<int>(moves.size())) {
+            game.keys(batch);
+            batch.clear();
+            ASSERT_TRUE(game.waitForRow(3, "移動回数" + gametest::fullWidth(slides))) << game.row(3);
+        }
+    }
+    ASSERT_TRUE(game.waitForRow(25, "再挑戦 ？")) << game.row(25);
+    for (const solver::Move& m : moves) applySlide(table.data(), m.anchor, m.direction, shapeOf(table[m.anchor]));
+    // Past the game's words of the play, the board asked for at the win.
+    std::size_t before = server->lines().size();
+    game.press("C-S-b");
+    std::vector<std::string> lines = server->waitForLines(before + 1);
+    ASSERT_GT(lines.size(), before);
+    std::string board = lines.back().substr(lines.back().find(' ') + 1);
+    expectBoard(board, c.language, table);
+    count = lines.size();
+
+    game.press("S-F12");
+    game.press("p");
+    gametest::HeardPicked picked = gametest::heardPicked(nextLine(count), c.language);
+    EXPECT_EQ(picked.fault, "");
+    EXPECT_FALSE(picked.empty);
+    game.type("x");
+    EXPECT_EQ(game.waitForExit(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Courses, ZomoReadout,
+                         testing::Values(ReadoutCase {1, words::Language::Japanese},
+                                         ReadoutCase {1, words::Language::English},
+                                         ReadoutCase {2, words::Language::English},
+                                         ReadoutCase {3, words::Language::Japanese},
+                                         ReadoutCase {4, words::Language::English},
+                                         ReadoutCase {5, words::Language::Japanese}),
+                         [](const testing::TestParamInfo<ReadoutCase>& info) {
+                             return "Course" + std::to_string(info.param.course) + "_" +
+                                    words::languageCode(info.param.language);
+                         });
+
+// The rate and the volume the player set reach the speech server, with the
+// language, before the first word.
+TEST(ZomoSpeechSettings, RateVolumeAndLanguageReachTheServer) {
+    speechtest::FakeSpeechServer server;
+    {
+        gametest::TmuxGame game(ZOMO_PROGRAM, {{"SPEECHD_ADDRESS", server.address()},
+                                               {"SDL_AUDIODRIVER", "dummy"},
+                                               {"ZOMO_LANG", "en"},
+                                               {"ZOMO_SPEECH_RATE", "50"},
+                                               {"ZOMO_SPEECH_VOLUME", "-20"}},
+                                {"1"});
+        ASSERT_TRUE(game.waitForScreen("ＰＬＡＹ")) << game.screen();
+        game.press("Escape");
+        ASSERT_TRUE(game.waitForScreen("終了してもよろしいですか")) << game.screen();
+        game.press("Enter");
+        EXPECT_EQ(game.waitForExit(), 1);
+    }
+    std::vector<std::string> received = server.received();
+    ASSERT_GE(received.size(), 8u);
+    EXPECT_EQ(std::vector(received.begin() + 1, received.begin() + 8),
+              (std::vector<std::string> {"SET SELF LANGUAGE en", "SET SELF PRIORITY message", "SET SELF VOLUME -20",
+                                         "SET SELF RATE 50", "CANCEL SELF", "SPEAK", "play"}));
 }
 
 // A folder of its own for the game's HOME and runtime folder.
@@ -204,17 +374,23 @@ TEST_P(ZomoWithABadSpeechServer, PlaysOnToItsEnd) {
     }
 }
 
-// The replies in order: CLIENT_NAME, LANGUAGE, PRIORITY, then SPEAK and its
-// data for each word (ﾌﾟﾚｲ, ﾑｽﾒ, ｺｿﾞｰ, ...).
+// The replies in order: CLIENT_NAME, LANGUAGE, PRIORITY, VOLUME, then CANCEL,
+// SPEAK and its data for each word (ﾌﾟﾚｲ, ﾑｽﾒ, ｺｿﾞｰ, ...).
+std::vector<std::string> properThen(int proper, const std::string& reply) {
+    std::vector<std::string> replies(static_cast<std::size_t>(proper), "");
+    replies.push_back(reply);
+    return replies;
+}
+
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Replies, ZomoWithABadSpeechServer,
     testing::Values(BadServerSession {"a short line at connect", {"OK\r\n"}, true},
                     BadServerSession {"closed in the middle of a reply at connect", {"", "201-" + speechtest::CloseNow}, true},
-                    BadServerSession {"a short line in the game", {"", "", "", "", "", "", "", "23\r\n"}, false},
-                    BadServerSession {"garbage in the game", {"", "", "", "", "", "", "Fatal error\r\n"}, false},
+                    BadServerSession {"a short line in the game", properThen(11, "23\r\n"), false},
+                    BadServerSession {"garbage in the game", properThen(9, "Fatal error\r\n"), false},
                     BadServerSession {"closed in the middle of a reply in the game",
-                                      {"", "", "", "", "", "", "225-1\r\n" + speechtest::CloseNow}, false}),
+                                      properThen(9, "225-1\r\n" + speechtest::CloseNow), false}),
     [](const testing::TestParamInfo<BadServerSession>& info) { return gametest::caseName(info.param.what); });
 // clang-format on
 

@@ -29,6 +29,9 @@ InputEvent key(std::uint8_t scan, std::uint8_t character, std::uint8_t state = 0
 }
 InputEvent state(std::uint8_t s) { return InputEvent {Kind::KeyState, 0, 0, s}; }
 InputEvent kittyAnswer() { return InputEvent {Kind::KittySupported}; }
+// A key that asks for words, by its letter (the key state it came with is
+// not compared).
+InputEvent ask(char letter) { return InputEvent {Kind::Request, 0, static_cast<std::uint8_t>(letter)}; }
 InputEvent deviceAnswer() { return InputEvent {Kind::DeviceAttributes}; }
 
 // What happens to the decoder, in order: bytes read at a moment, time
@@ -94,6 +97,7 @@ std::string describe(const std::vector<InputEvent>& events) {
         case Kind::KeyState: std::snprintf(buffer, sizeof buffer, "state(%02X) ", e.keyState); break;
         case Kind::KittySupported: std::snprintf(buffer, sizeof buffer, "kitty "); break;
         case Kind::DeviceAttributes: std::snprintf(buffer, sizeof buffer, "da "); break;
+        case Kind::Request: std::snprintf(buffer, sizeof buffer, "ask(%c) ", e.character); break;
         }
         s += buffer;
     }
@@ -321,6 +325,35 @@ const Case answerCases[] = {
 };
 // clang-format on
 
+// The keys that ask for words: Ctrl+Shift with a request's letter where the
+// terminal tells it from Ctrl with the letter, and the letter after F12 with
+// a modifier everywhere.  Neither reaches the game; other letters, and the
+// same letters without SHIFT or with Alt, are keys as they were.
+const Case requestCases[] = {
+    typed("KittyCtrlShiftLetter", Mode::Kitty, "\x1b[57442;5u\x1b[57441;6u\x1b[98;6u\x1b[98;6:3u",
+          {state(C), state(C | S), ask('B')}),
+    typed("KittyCtrlShiftLetterRepeats", Mode::Kitty, "\x1b[101;6u\x1b[101;6:2u\x1b[101;6:3u", {ask('E'), ask('E')}),
+    typed("KittyCtrlShiftWithTheShiftedCode", Mode::Kitty, "\x1b[112:80;6u", {ask('P')}),
+    typed("KittyCtrlLetterStaysAKey", Mode::Kitty, "\x1b[98;5u", {key(0x2D, 0x02, C)}),
+    typed("KittyOtherLetterStaysAKey", Mode::Kitty, "\x1b[97;6u", {key(0x1D, 0x01, C | S)}),
+    typed("KittyWithAltStaysAKey", Mode::Kitty, "\x1b[98;8u", {key(0x2D, 0x02, C | S | G)}),
+    typed("ModifyOtherKeysEitherCase", Mode::Legacy, "\x1b[27;6;66~\x1b[27;6;120~", {ask('B'), ask('X')}),
+    typed("FormatOtherKeys", Mode::Legacy, "\x1b[71;6u", {ask('G')}),
+    typed("ModifyOtherKeysCtrlAloneStaysAKey", Mode::Legacy, "\x1b[27;5;98~", {key(0x2D, 0x02, C)}),
+    typed("LegacyCtrlLetterCannotTellShift", Mode::Legacy, "\x02", {key(0x2D, 0x02, C)}),
+    typed("ShiftF12ThenTheLetter", Mode::Legacy, "\x1b[24;2~b\x1b[24;5~S\x1b[24;3~x", {ask('B'), ask('S'), ask('X')}),
+    typed("F12WithAModifierThenCtrlLetter", Mode::Legacy, "\x1b[24;5~\x05", {ask('E')}),
+    typed("F12WithAModifierThenAnyOtherKeyDropsIt", Mode::Legacy, "\x1b[24;2~1a\x1b[24;2~\x1b[Aa",
+          {key(0x1D, 'a'), key(0x1D, 'a')}),
+    {"F12WithAModifierThenEscapeDropsIt", Mode::Legacy, {at(0, "\x1b[24;2~\x1b"), tick(Timeout), at(Timeout, "a")},
+     {key(0x1D, 'a')}},
+    typed("F12AloneStaysTheKanaLock", Mode::Legacy, "\x1b[24~\x1b[24~", {state(K), state(0)}),
+    typed("RxvtF12WithShiftCtrlOrBoth", Mode::Legacy, "\x1b[24$b\x1b[24^p\x1b[24@g", {ask('B'), ask('P'), ask('G')}),
+    typed("RxvtShiftedEditingKey", Mode::Legacy, "\x1b[2$\x1b[5^", {key(0x38, 0, S), key(0x37, 0, C)}),
+    typed("KittyF12WithShiftThenTheLetter", Mode::Kitty, "\x1b[57441;2u\x1b[24;2~\x1b[24;2:3~\x1b[57441;1:3u\x1b[100u",
+          {state(S), state(0), ask('D')}),
+};
+
 std::string caseName(const ::testing::TestParamInfo<Case>& info) { return info.param.name; }
 
 INSTANTIATE_TEST_SUITE_P(Legacy, DecoderTable, ::testing::ValuesIn(legacyCases), caseName);
@@ -329,6 +362,7 @@ INSTANTIATE_TEST_SUITE_P(Malformed, DecoderTable, ::testing::ValuesIn(malformedC
 INSTANTIATE_TEST_SUITE_P(LinuxConsole, DecoderTable, ::testing::ValuesIn(consoleCases), caseName);
 INSTANTIATE_TEST_SUITE_P(Kitty, DecoderTable, ::testing::ValuesIn(kittyCases), caseName);
 INSTANTIATE_TEST_SUITE_P(Answers, DecoderTable, ::testing::ValuesIn(answerCases), caseName);
+INSTANTIATE_TEST_SUITE_P(Requests, DecoderTable, ::testing::ValuesIn(requestCases), caseName);
 
 // The host sleeps until the decoder's next deadline: an answer's rest is
 // waited for as long as the decoder will wait, no shorter, no longer.

@@ -307,16 +307,19 @@ def open_tab(browser, before=()):
     return target
 
 
-def open_page(browser, page, before=()):
+def open_page(browser, page, before=(), words='ja'):
     """A new tab with the voice hook; the page loaded and waiting for its
-    first key."""
+    first key.  words: the language the game's words are to be in, unless
+    one was chosen before (None: as the browser's languages say)."""
     target = open_tab(browser, before)
     # A hook that records what the page hands the browser's voice.
     browser.send('Page.addScriptToEvaluateOnNewDocument', {'source': """
         window.zomoSpoken = [];
         if (window.speechSynthesis) {
             speechSynthesis.speak = function (u) { window.zomoSpoken.push(u.text); };
-        }"""})
+        }""" + ("""
+        if (!localStorage.getItem('zomo.lang')) localStorage.setItem('zomo.lang', '%s');""" % words
+                if words else "")})
     browser.send('Page.navigate', {'url': page})
     browser.wait_for('typeof Module === "object" && !!Module.zomoAwaitsKey && Module.zomoAwaitsKey()',
                      'the start-up screen')
@@ -446,7 +449,7 @@ def keyboard_course_won(browser, base, page, keys, moves, failures):
         window.zomoRegion = [];
         const say = Module.zomoSay;
         Module.zomoSay = function (text) {
-            say(text);
+            say.apply(this, arguments);
             window.zomoRegion.push(document.getElementById('words').textContent);
         };
     })()""")
@@ -470,10 +473,11 @@ def keyboard_course_won(browser, base, page, keys, moves, failures):
     code = browser.evaluate('Module.zomoExitCode')
     if code != 1:
         failures.append('the game ended with %r, not 1 (a won course declined)' % code)
-    # The words said while playing, in order, reached both the voice and
-    # the live region.  Each word changed the region's text, a word said
-    # twice running too (ｲﾄﾞｰ after two slides), since a screen reader
-    # says only changes: the repeat carries a no-break space after it.
+    # The words said while playing, in order, reached the live region and
+    # not the voice, which stays silent while the live region is on.  Each
+    # word changed the region's text, a word said twice running too (ｲﾄﾞｰ
+    # after two slides), since a screen reader says only changes: the
+    # repeat carries a no-break space after it.
     said = browser.evaluate('Module.zomoSaid')
     spoken = browser.evaluate('window.zomoSpoken')
     texts = browser.evaluate('window.zomoRegion')
@@ -481,8 +485,8 @@ def keyboard_course_won(browser, base, page, keys, moves, failures):
     for word in ('ﾌﾟﾚｲ', 'ｺｿﾞｰ', 'ｲﾄﾞｰ'):
         if word not in said:
             failures.append('%s was not said (said: %r)' % (word, said[:12]))
-    if spoken != said:
-        failures.append('the voice was given %r, the words were %r' % (spoken[:12], said[:12]))
+    if spoken:
+        failures.append('the voice was given %r beside the live region' % spoken[:12])
     if [t.removesuffix('\u00a0') for t in texts] != said:
         failures.append('the live region was given %r, the words were %r' % (texts[:12], said[:12]))
     if not any(a == b for a, b in zip(said, said[1:])):
@@ -536,16 +540,18 @@ def held_ctrl_and_time(browser, page, failures):
         failures.append('after SHIFT+SPACE the last row reads %r, not the time' % row)
     if len(browser.evaluate('Module.zomoSaid')) != said:
         failures.append('SHIFT+SPACE spoke the move count')
-    # SPACE alone speaks the move count instead.
+    # SPACE alone speaks the move count instead; the page's voice chosen (in
+    # place of the live region) is given the count as it is read.
+    browser.evaluate('document.getElementById("voice").click()')
     press(browser, 'Space', ' ', 32)
     browser.wait_for(IDLE, 'SPACE taken')
     words = browser.evaluate('Module.zomoSaid')[said:]
     if words != ['0ｶｲ']:
         failures.append('SPACE alone said %r, not the move count' % words)
-    # The voice is given the count as it is read; the live region the word.
     voice = browser.evaluate('window.zomoSpoken')[-1:]
     if voice != ['ゼロカイ']:
         failures.append('the voice was given %r for 0ｶｲ, not its reading ゼロカイ' % voice)
+    browser.evaluate('localStorage.removeItem("zomo.voice"); localStorage.removeItem("zomo.words")')
 
 
 # A phone: 390 x 844 CSS pixels at 3 device pixels each, touch only.
@@ -756,6 +762,7 @@ def main():
     page = base + os.path.relpath(WEB, ROOT) + '/index.html'
     import offline_checks as oc
     import page_checks as pc
+    import words_checks as wc
     # Desktop browsers' usual autoplay policy: sound only from a user
     # activation on.
     browser = Browser(('--mute-audio', '--autoplay-policy=document-user-activation-required'))
@@ -775,7 +782,13 @@ def main():
                           ('addresses', lambda: pc.addresses(browser, page, failures)),
                           ('guide', lambda: pc.guide(browser, page, WEB, failures)),
                           ('narrow window', lambda: pc.narrow_window(browser, page, shots, failures)),
+                          ('board read back', lambda: wc.board_read_back(browser, page, keys, slides, failures)),
+                          ('word settings', lambda: wc.languages_and_settings(browser, page, failures)),
                           ('offline', lambda: oc.offline(browser, failures))):
+            # ZOMO_WEB_ONLY=name,name runs those steps alone (while working
+            # on one).
+            if os.environ.get('ZOMO_WEB_ONLY') and name not in os.environ['ZOMO_WEB_ONLY'].split(','):
+                continue
             before = len(failures)
             run()
             failures[before:] = [name + ': ' + f for f in failures[before:]]
@@ -792,7 +805,7 @@ def main():
     print('ok: the beeper\'s sweep as the native renderer\'s, start-up picture, course 1 won in %d moves '
           'by keys, by touch and by mouse drags, a held CTRL, SHIFT+SPACE, failed loads, broken beepers and voices, first keys, '
           'leaving and full screen, three keyboards, the address as command line, the guide, a narrow window, '
-          'offline play, '
+          'the board read back from the live region, the words\' language and settings, offline play, '
           'no errors' % moves)
     return 0
 

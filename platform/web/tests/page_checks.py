@@ -199,10 +199,15 @@ BROKEN_VOICES = ('speak', 'getVoices')
 def broken_voices(browser, page, failures):
     for method in BROKEN_VOICES:
         bt.open_page(browser, page)
+        # The page's voice chosen in place of the live region.
+        browser.evaluate('localStorage.setItem("zomo.voice", "on"); localStorage.setItem("zomo.words", "off")')
         since = len(browser.events)
         browser.evaluate('speechSynthesis.%s = () => { throw new Error("no voice"); }' % method)
         for key in ('1', 'RETURN', '0', '→'):
             bt.press(browser, *bt.key_of(key))
+            # Each word said as the game takes its key (a key typed ahead
+            # would cut the word before it off unsaid).
+            browser.wait_for('Module.zomoKeysQueued() === 0 && ' + bt.IDLE, 'the key ' + key)
         try:
             browser.wait_for('%s && UTF8ToString(Module._zomo_row_text(3)).includes("移動回数１")' % bt.IDLE,
                              'a slide with %s throwing' % method)
@@ -214,6 +219,7 @@ def broken_voices(browser, page, failures):
         thrown = logged(browser, since)
         if thrown:
             failures.append('with %s throwing: %s' % (method, thrown[:1]))
+        browser.evaluate('localStorage.clear()')
 
 
 def leaves(browser, what):

@@ -38,6 +38,11 @@ game left.
   window_xvfb_test.py mouse ZOMO_WINDOW PICTURES WORK_DIR ZOMO_SOLVE
       course 1 won with mouse drags alone (xdotool), each a cell's way from
       the piece the solver slides
+  window_xvfb_test.py words ZOMO_WINDOW PICTURES WORK_DIR ZOMO_SOLVE
+      against a fake speech server: Ctrl+Shift+B (xdotool key) reads the
+      board, Ctrl+Shift+G the state, and neither reaches the game (no
+      blank, no alarm, no move); ZOMO_LANG and ZOMO_WORDS as in the
+      terminal (English with fuller words, Japanese with the game's own)
   window_xvfb_test.py nodisplay ZOMO_WINDOW WORK_DIR
       no display to open a window on (DISPLAY unset, empty, naming no
       server, garbage; WAYLAND_DISPLAY naming none): one line, exit 2, at
@@ -45,9 +50,12 @@ game left.
 """
 import ctypes
 import os
+import select
 import signal
+import socket
 import subprocess
 import sys
+import threading
 import time
 
 MODE = sys.argv[1]
@@ -958,6 +966,167 @@ def mouse():
     play(body, {"LANG": "C.UTF-8"}, arguments=["1"], guide="click")
 
 
+class FakeSpeechServer:
+    """A speech server that answers SSIP as speech-dispatcher does, on a
+    unix socket of its own, and writes down every message it is asked to
+    say, and each CANCEL (a word that cuts off, the game's blank among
+    them), in order."""
+
+    REPLIES = [("SET SELF CLIENT_NAME ", "208 OK CLIENT NAME SET"), ("SET SELF LANGUAGE ", "201 OK LANGUAGE SET"),
+               ("SET SELF PRIORITY ", "202 OK PRIORITY SET"), ("SET SELF RATE ", "203 OK RATE SET"),
+               ("SET SELF VOLUME ", "218 OK VOLUME SET"), ("CANCEL SELF", "213 OK CANCELED"),
+               ("STOP SELF", "210 OK STOPPED"), ("QUIT", "231 HAPPY HACKING")]
+
+    def __init__(self, path):
+        if os.path.exists(path):
+            os.remove(path)
+        self.address = "unix_socket:" + path
+        self.listener = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+        self.listener.bind(path)
+        self.listener.listen(4)
+        self.lock = threading.Lock()
+        self.heard = []  # ("say", text) or ("cancel", "")
+        self.stopping = False
+        self.thread = threading.Thread(target=self.serve, daemon=True)
+        self.thread.start()
+
+    def serve(self):
+        client, pending, data, in_data = None, b"", [], False
+        while not self.stopping:
+            ready, _, _ = select.select([client or self.listener], [], [], 0.05)
+            if not ready:
+                continue
+            if client is None:
+                client, _ = self.listener.accept()
+                continue
+            got = client.recv(4096)
+            if not got:
+                client.close()
+                client, pending, data, in_data = None, b"", [], False
+                continue
+            pending += got
+            while b"\r\n" in pending:
+                line, pending = pending.split(b"\r\n", 1)
+                text = line.decode("utf-8", "replace")
+                if in_data:
+                    if text != ".":
+                        data.append(text[1:] if text.startswith("..") else text)
+                        continue
+                    in_data = False
+                    with self.lock:
+                        self.heard.append(("say", "\n".join(data)))
+                    data = []
+                    client.sendall(b"225-1\r\n225 OK MESSAGE QUEUED\r\n")
+                    continue
+                if text == "SPEAK":
+                    in_data = True
+                    client.sendall(b"230 OK RECEIVING DATA\r\n")
+                    continue
+                if text == "CANCEL SELF":
+                    with self.lock:
+                        self.heard.append(("cancel", ""))
+                reply = next((r for start, r in self.REPLIES if text.startswith(start)), "500 ERR INVALID COMMAND")
+                client.sendall(reply.encode() + b"\r\n")
+        if client is not None:
+            client.close()
+
+    def said(self):
+        with self.lock:
+            return list(self.heard)
+
+    def await_said(self, count, seconds, what):
+        """The first count things heard, once that many have come."""
+        deadline = time.monotonic() + seconds
+        while len(self.said()) < count:
+            if time.monotonic() > deadline:
+                fail("%s never came; the server heard %r" % (what, self.said()))
+            time.sleep(0.05)
+        return self.said()[:count]
+
+    def stop(self):
+        self.stopping = True
+        self.thread.join()
+        self.listener.close()
+
+
+def words():
+    (zomo_solve,) = EXTRA
+    solved = subprocess.run([zomo_solve, "1", "--keys", "desktop"], capture_output=True, text=True,
+                            timeout=60).stdout.split()
+    first_pick, first_slide = solved[2], solved[3]  # after the course and the move count
+    if first_pick not in KEYCODES or first_slide not in KEYCODES:
+        fail("unexpected solver keys: " + " ".join(solved))
+    # Course 1 at its start: the board's words begin with the daughter at
+    # the top, two rows above the exit.
+    cases = [
+        {"ZOMO_LANG": "en", "ZOMO_WORDS": "full", "play": "play", "board": "daughter, row 1 column 2",
+         "state": "course 1, 0 moves", "slid": "moved, "},
+        {"ZOMO_LANG": "ja", "ZOMO_WORDS": "pc98", "play": "ﾌﾟﾚｲ", "board": "ﾑｽﾒ、1ギョー 2レツ",
+         "state": "チャレンジ 1、ゼロカイ", "slid": None},
+    ]
+    for case in cases:
+        server = FakeSpeechServer(os.path.join(WORK, "speechd.sock"))
+
+        def body(env, display, window):
+            def key(name):
+                done = run(["xdotool", "key", name], env)
+                if done.returncode != 0:
+                    fail("xdotool key %s: %s" % (name, done.stderr.decode(errors="replace")))
+
+            def said_after(mark, what):
+                """The first message said after the first mark things
+                heard (a request's words cut off what was being said first,
+                as the game's words do)."""
+                deadline = time.monotonic() + 20
+                while True:
+                    said = [text for kind, text in server.said()[mark:] if kind == "say"]
+                    if said:
+                        return said[0]
+                    if time.monotonic() > deadline:
+                        fail("%s: nothing said; the server heard %r" % (what, server.said()))
+                    time.sleep(0.05)
+
+            def answer(act, what):
+                mark = len(server.said())
+                act()
+                return said_after(mark, what)
+
+            def quiet(what):
+                before = server.said()
+                time.sleep(1.5)
+                if server.said() != before:
+                    fail("%s reached the game: the server heard %r after it" % (what, server.said()[len(before):]))
+
+            # Play starts at once behind the guide, which stays until the
+            # first request takes it away: its cancel, then its word.
+            heard = server.await_said(2, 30, "the word of play")
+            if heard != [("cancel", ""), ("say", case["play"])]:
+                fail("play began with %r, not the word %r" % (heard, case["play"]))
+            for name, what in (("ctrl+shift+b", "board"), ("ctrl+shift+g", "state")):
+                said = answer(lambda: key(name), name)
+                if not said.startswith(case[what]):
+                    fail("%s said %r, not the %s beginning %r" % (name, said, what, case[what]))
+                quiet(name)
+                if what == "board":
+                    board = said
+            answer(lambda: press(display, KEYCODES[first_pick]), "the pick's name")
+            said = answer(lambda: press(display, KEYCODES[first_slide]), "the slide's words")
+            moved = "moved" if case["ZOMO_LANG"] == "en" else "ｲﾄﾞｰ"
+            if case["slid"] is None and said != moved:
+                fail("the game's own words said %r for a slide, not %r alone" % (said, moved))
+            if case["slid"] is not None and not said.startswith(case["slid"]):
+                fail("fuller words said %r for a slide, not %r and the piece" % (said, case["slid"]))
+            after = answer(lambda: key("ctrl+shift+b"), "the board after a slide")
+            if after == board or not after.startswith(case["board"][:4]):
+                fail("the board after a slide is %r (before it: %r)" % (after, board))
+
+        try:
+            play(body, {"ZOMO_SPEECH": "on", "SPEECHD_ADDRESS": server.address, "ZOMO_LANG": case["ZOMO_LANG"],
+                        "ZOMO_WORDS": case["ZOMO_WORDS"]}, arguments=["1"], guide=None)
+        finally:
+            server.stop()
+
+
 def nodisplay():
     """Each way of having no display: one line on stderr and exit code 2,
     at once (well within the time a start-up takes)."""
@@ -1009,7 +1178,7 @@ def nodisplay():
 def main():
     os.makedirs(WORK, exist_ok=True)
     modes = {"won": won, "typed": typed, "modifiers": modifiers, "depth": depth, "fullscreen": fullscreen,
-             "fit": fit, "keys": keys, "guide": guide, "mouse": mouse, "nodisplay": nodisplay}
+             "fit": fit, "keys": keys, "guide": guide, "mouse": mouse, "words": words, "nodisplay": nodisplay}
     if MODE not in modes:
         fail("unknown mode " + MODE)
     modes[MODE]()
