@@ -13,7 +13,6 @@ namespace window {
 namespace {
 
 using pc98::Columns;
-using pc98::Rows;
 
 // The PC-98's colours by index, as attributes.
 constexpr std::uint8_t attributeOf(int colour, bool reverse = false) {

@@ -109,13 +109,14 @@ TEST_F(ZomoSpeech, TheWordsOfASessionArriveInOrder) {
 // With fuller words the same session says, after each slide's ｲﾄﾞｰ and in
 // the same message, which piece went which way; in English, every word.
 TEST_F(ZomoSpeech, FullerWordsAndEnglishInTheSameSession) {
+    const std::string quitJa = "ja シューリョー シテモ ヨロシーデスカ。リターン デ シューリョー、"
+                               "タブ デ コースガエ、ホカノ キー デ ツヅケル";
     struct Case {
         const char* language;
         std::vector<std::string> said;
     } cases[] = {
         {"ja", {"ja プレイ", "ja ムスメ", "ja コゾー", "ja イドー、コゾー シタ", "ja コゾー", "ja イドー、コゾー シタ", "ja コゾー",
-                "ja イドー、コゾー シタ", "ja サンカイ", "ja シューリョー シテモ ヨロシーデスカ。リターン デ シューリョー、"
-                                                   "タブ デ コースガエ、ホカノ キー デ ツヅケル"}},
+                "ja イドー、コゾー シタ", "ja サンカイ", quitJa}},
         {"en", {"en play", "en daughter", "en apprentice", "en moved, apprentice down", "en apprentice",
                 "en moved, apprentice down", "en apprentice", "en moved, apprentice down", "en 3 moves",
                 "en quit the game? RETURN quits, TAB changes the course, any other key plays on"}},
