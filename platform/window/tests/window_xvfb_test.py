@@ -702,20 +702,15 @@ def modifiers():
         time.sleep(1.0)
         if bottom_row_lit(env, display, window) is not False:
             fail("the bottom row is not dark before SHIFT+SPACE")
-        # SHIFT held a moment before, and until the time shows: the game
-        # reads it when it takes the key, which on a loaded machine can be
-        # a while after SPACE went down.
-        xtst.XTestFakeKeyEvent(display, LEFT_SHIFT, 1, 0)
-        x11.XSync(display, 0)
-        time.sleep(0.2)
-        press(display, SPACE)
+        # SHIFT down, SPACE down and up, SHIFT up, sent in one go: the game
+        # receives them in one batch, and still reads SHIFT held when it
+        # takes SPACE.
+        press(display, SPACE, shifted=True)
         deadline = time.monotonic() + 10
         while not bottom_row_lit(env, display, window):
             if time.monotonic() > deadline:
                 fail("SHIFT+SPACE showed no time in the bottom row")
             time.sleep(0.3)
-        xtst.XTestFakeKeyEvent(display, LEFT_SHIFT, 0, 0)
-        x11.XSync(display, 0)
 
         before = os.path.getsize(sound) if os.path.exists(sound) else 0
         xtst.XTestFakeKeyEvent(display, LEFT_CTRL, 1, 0)
