@@ -44,8 +44,11 @@ bool mouseButton(const SDL_MouseButtonEvent& button, SDL_Window* window, Output&
         pressedAt = dotOf(button.x, button.y, window, output, placed);
         return false;
     }
-    if (!pressed) return false;
+    // A press the guide took, or a release over the guide (shown by its key
+    // while the button was held): nothing for the game.
+    const bool forTheGame = pressed && !guideShown();
     pressed = false;
+    if (!forTheGame) return false;
     const pointer::Dot releasedAt = dotOf(button.x, button.y, window, output, placed);
     if (busy) {
         // A few at most: more than a player makes in a routine's time.

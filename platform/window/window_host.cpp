@@ -73,6 +73,9 @@ bool stateUnseen = false;
 bool afterKeyDown = false;
 // The game runs a routine (a tune, a delay) and takes no key until it ends.
 bool gameBusy = false;
+// The keyboard's count of entries taken by which the game has taken the
+// last key struck (see keyStateWaits).
+std::uint64_t struckTakenBy = 0;
 
 Modifiers held() {
     Modifiers m;
@@ -124,6 +127,11 @@ void draw() {
     std::exit(code);
 }
 
+// SHIFT, CTRL, ALT (GRPH) and the logo keys, which strike nothing.
+bool modifierCode(SDL_Scancode code) { return code >= SDL_SCANCODE_LCTRL && code <= SDL_SCANCODE_RGUI; }
+
+bool kanaLockKey(SDL_Scancode code) { return code == KanaLockKey || code == SDL_SCANCODE_INTERNATIONAL2; }
+
 bool modifierKey(SDL_Scancode code, bool down) {
     switch (code) {
     case SDL_SCANCODE_LSHIFT: leftShift = down; return true;
@@ -134,6 +142,27 @@ bool modifierKey(SDL_Scancode code, bool down) {
     case SDL_SCANCODE_RALT: rightAlt = down; return true;
     default: return false;
     }
+}
+
+// A key struck: the key state it went in under holds until the game has
+// taken it and the entries before it.
+void noteStruck() {
+    struckTakenBy = machine->keyboard.taken() + static_cast<std::uint64_t>(machine->keyboard.count());
+}
+
+// The next event changes the key state (a modifier, the kana lock) while
+// the last key struck is still in the keyboard's buffer: it waits in SDL's
+// queue until the game has taken the key.  A PC-98's game reads the key
+// state right after the key, and sees SHIFT+SPACE; SDL can hand over
+// SHIFT's release in the same batch of events as SPACE.
+bool keyStateWaits() {
+    if (machine->keyboard.taken() >= struckTakenBy) return false;
+    SDL_PumpEvents();
+    SDL_Event next;
+    if (SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) != 1) return false;
+    if (next.type != SDL_KEYDOWN && next.type != SDL_KEYUP) return false;
+    const SDL_Scancode code = next.key.keysym.scancode;
+    return modifierCode(code) || (next.type == SDL_KEYDOWN && kanaLockKey(code));
 }
 
 // Text an input method typed: its characters struck on the keys that type
@@ -175,14 +204,13 @@ std::optional<bool> guideOrMouse(const SDL_Event& event, bool keyText) {
         break;
     case SDL_KEYDOWN: {
         const SDL_Scancode code = event.key.keysym.scancode;
-        const bool modifier = code >= SDL_SCANCODE_LCTRL && code <= SDL_SCANCODE_RGUI;
         // A key that asks for words takes the guide away and still asks:
         // a player who cannot see the guide hears the answer at once.
-        if (!modifier && requestOfKey(code, event.key.keysym.sym, held())) {
+        if (!modifierCode(code) && requestOfKey(code, event.key.keysym.sym, held())) {
             hideGuide();
             break;
         }
-        if (!modifier && guideTakesKey(event.key, held())) taken = false;
+        if (!modifierCode(code) && guideTakesKey(event.key, held())) taken = false;
         break;
     }
     case SDL_KEYUP: guideKeyUp(event.key.keysym.scancode); break;
@@ -203,8 +231,7 @@ bool handle(const SDL_Event& event) {
     bool keyText = afterKeyDown;
     // A modifier key types no text of its own: text after SHIFT is an
     // input method's still.
-    afterKeyDown = event.type == SDL_KEYDOWN && (event.key.keysym.scancode < SDL_SCANCODE_LCTRL ||
-                                                 event.key.keysym.scancode > SDL_SCANCODE_RGUI);
+    afterKeyDown = event.type == SDL_KEYDOWN && !modifierCode(event.key.keysym.scancode);
     if (std::optional<bool> taken = guideOrMouse(event, keyText)) return *taken;
     switch (event.type) {
     case SDL_TEXTINPUT: return !keyText && typed(event.text.text);
@@ -239,7 +266,7 @@ bool handle(const SDL_Event& event) {
         }
         return false;
     }
-    if (code == KanaLockKey || code == SDL_SCANCODE_INTERNATIONAL2) {
+    if (kanaLockKey(code)) {
         // The kana lock; a held key's repeats do not toggle it again.
         if (event.key.repeat != 0) return false;
         kanaLock = !kanaLock;
@@ -263,12 +290,14 @@ bool handle(const SDL_Event& event) {
     if (!key.found) return false;
     machine->keyboard.setKeyState(keyStateOf(held()));
     machine->keyboard.press(key.scan, key.character);
+    noteStruck();
     return true;
 }
 
 // Takes events until the deadline or, with stopAtInput, until one changed
 // the keyboard.  After a modifier went down no further event is taken until
-// the game has been back.
+// the game has been back, and after a key no change of the key state until
+// the game has taken it.
 void pump(std::uint64_t deadlineUs, bool stopAtInput) {
     for (;;) {
         if (exposed) draw();
@@ -276,7 +305,7 @@ void pump(std::uint64_t deadlineUs, bool stopAtInput) {
         if (now >= deadlineUs) return;
         std::uint64_t waitUs = deadlineUs - now;
         int waitMs = deadlineUs == Never ? -1 : static_cast<int>(std::min<std::uint64_t>((waitUs + 999) / 1000, 1000000));
-        if (stateUnseen) {
+        if (stateUnseen || keyStateWaits()) {
             if (stopAtInput) return;
             SDL_Delay(static_cast<Uint32>(waitMs));
             continue;
@@ -284,7 +313,7 @@ void pump(std::uint64_t deadlineUs, bool stopAtInput) {
         SDL_Event event;
         if (SDL_WaitEventTimeout(&event, waitMs) == 0) continue;  // the time is up, or an error: look again
         bool got = handle(event);
-        while (!stateUnseen && SDL_PollEvent(&event) != 0) got = handle(event) || got;
+        while (!stateUnseen && !keyStateWaits() && SDL_PollEvent(&event) != 0) got = handle(event) || got;
         if (stopAtInput && got) return;
     }
 }

@@ -86,6 +86,7 @@ NOTEBOOK = [71, 72, 73, 74, 16, 17, 18, 19, 30, 31, 32, 33, 44, 45, 46, 47, 58, 
 # one in the window and the virtual one in the reference: both left out of
 # the comparison (the cells of row 4 right of the box, of row 22 left of it).
 TIME_MASK = [(456, 64, 640, 80), (0, 352, 176, 368)]
+MOVE_COUNT = (456, 32, 640, 48)
 TITLE, KANA_TITLE = "ゲーム ゾモラキ", "ゲーム ゾモラキ — カナ"
 
 x11 = ctypes.CDLL("libX11.so.6")
@@ -436,14 +437,19 @@ def shot_png(env, display, window, name):
     return out
 
 
-def await_change(env, display, window, png, seconds, what):
+def await_change(env, display, window, png, seconds, what, within=None):
     """Waits until the window no longer shows the picture (the time played
-    left out); fails naming what should have changed it."""
+    left out), or only its rectangle within (x0, y0, x1, y1); fails naming
+    what should have changed it."""
+    mask = TIME_MASK
+    if within is not None:
+        x0, y0, x1, y1 = within
+        mask = [(0, 0, 640, y0), (0, y1, 640, 400), (0, y0, x0, y1), (x1, y0, 640, y1)]
     want = dots_of(png)
     deadline = time.monotonic() + seconds
     while time.monotonic() < deadline:
         shot = shot_of(env, display, window)
-        if shot is not None and differences(shot, want, mask=TIME_MASK)[0] != 0:
+        if shot is not None and differences(shot, want, mask=mask)[0] != 0:
             return
         time.sleep(0.05)
     fail("the window still shows the picture before %s (%s)" % (what, png))
@@ -704,15 +710,10 @@ def modifiers():
         time.sleep(1.0)
         if bottom_row_lit(env, display, window) is not False:
             fail("the bottom row is not dark before SHIFT+SPACE")
-        # SHIFT held a moment before and after, as a person holds it: the
-        # game reads it when it takes the key.
-        xtst.XTestFakeKeyEvent(display, LEFT_SHIFT, 1, 0)
-        x11.XSync(display, 0)
-        time.sleep(0.2)
-        press(display, SPACE)
-        time.sleep(0.2)
-        xtst.XTestFakeKeyEvent(display, LEFT_SHIFT, 0, 0)
-        x11.XSync(display, 0)
+        # SHIFT down, SPACE down and up, SHIFT up, sent in one go: the game
+        # receives them in one batch, and still reads SHIFT held when it
+        # takes SPACE.
+        press(display, SPACE, shifted=True)
         deadline = time.monotonic() + 10
         while not bottom_row_lit(env, display, window):
             if time.monotonic() > deadline:
@@ -960,7 +961,10 @@ def mouse():
             end = (start[0] + 64 * (step if abs(step) == 1 else 0), start[1] + 64 * (step // 4))
             drag(env, display, window, start, end)
             if n < len(slides):
-                await_change(env, display, window, before, 20, "drag %d from cell %d" % (n, cell))
+                # The move count, right of the box on row 3, is counted once
+                # the slide is over.
+                await_change(env, display, window, before, 20, "drag %d from cell %d" % (n, cell),
+                             within=MOVE_COUNT)
         await_picture(env, display, window, want, 30, "the win screen")
 
     play(body, {"LANG": "C.UTF-8"}, arguments=["1"], guide="click")
