@@ -27,23 +27,23 @@ struct GameState {
     std::int16_t moveCount = 0;
     std::int16_t keyLayout = LayoutDesktop;
     std::int16_t restartFlag = RestartNone;
-    std::int16_t modifier = ModifierNone;   // latched by readModifier, cleared by the play loop
-    std::int16_t highlightFlag = 0;         // 1: the piece drawers draw a white frame
-    std::int16_t cellKeyFlag = 0;           // 1 when the last key named a cell
-    std::int16_t keyCell = 0;               // the cell 1..20 the last cell key named
-    std::uint8_t keyCode = 0;               // the last character read, rewritten by the mappings
-    std::uint16_t peekedKey = 0;            // scan code * 256 + character of the key about to be read
-    std::int32_t startTime = 0;             // secondsNow at the play start
+    std::int16_t modifier = ModifierNone;  // latched by readModifier, cleared by the play loop
+    std::int16_t highlightFlag = 0;        // 1: the piece drawers draw a white frame
+    std::int16_t cellKeyFlag = 0;          // 1 when the last key named a cell
+    std::int16_t keyCell = 0;              // the cell 1..20 the last cell key named
+    std::uint8_t keyCode = 0;              // the last character read, rewritten by the mappings
+    std::uint16_t peekedKey = 0;           // scan code * 256 + character of the key about to be read
+    std::int32_t startTime = 0;            // secondsNow at the play start
     std::int16_t elapsedSeconds = 0;
-    std::int16_t lastShownSeconds = 0;      // not reset by a new game
+    std::int16_t lastShownSeconds = 0;  // not reset by a new game
     std::int16_t speechState = SpeechUnknown;
     // For a front end's words (platform.h): what the game waits for, whether
     // a course is in play, and what the last key did, with a count of the
     // notes taken.
     GameWait waitingFor = GameWait::Nothing;
-    std::int16_t playing = 0;               // 1 from the play start until the play loop returns
+    std::int16_t playing = 0;  // 1 from the play start until the play loop returns
     KeyOutcome outcome = KeyOutcome::Nothing;
-    std::int16_t outcomeWay = 0;            // a Direction, for the slides
+    std::int16_t outcomeWay = 0;  // a Direction, for the slides
     std::int16_t outcomeValue = 0;
     std::uint16_t outcomeCount = 0;
 };

@@ -19,7 +19,7 @@ struct Selection {
     std::int16_t anchorCell;  // the piece's top-left cell, or the picked empty cell
     std::int16_t column;      // screen place of anchorCell
     std::int16_t row;
-    std::int16_t shape;       // a Shape; ShapeEmpty for an empty cell
+    std::int16_t shape;  // a Shape; ShapeEmpty for an empty cell
 };
 
 enum SpeechState : std::int16_t {

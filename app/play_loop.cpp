@@ -127,14 +127,11 @@ TurnEnd dispatch() {
             speakMoveCount();
         }
         return TurnEnd::NextTurn;
-    case 9:
-        showPanicScreen();
-        return TurnEnd::NextTurn;
-    case 'n': case 'N': case 0xD0:
-        cycleKeyLayout();
-        return TurnEnd::NextTurn;
-    default:
-        break;
+    case 9: showPanicScreen(); return TurnEnd::NextTurn;
+    case 'n':
+    case 'N':
+    case 0xD0: cycleKeyLayout(); return TurnEnd::NextTurn;
+    default: break;
     }
     cellFromKeyCode();
     if (gameState.cellKeyFlag == 0) {

@@ -31,7 +31,7 @@ void tuneMoveRight();
 void tuneMoveLeft();
 void tuneMoveUp();
 void tuneMoveDown();
-void tunePanic();     // 880, 1550, 1760 Hz five times: the panic screen opens
+void tunePanic();  // 880, 1550, 1760 Hz five times: the panic screen opens
 // A rising sweep from 500 to 1500 Hz in 2 Hz steps of 2 ms: the quit dialog.
 void tuneSweep();
 // Two notes from a key's character code: key * 50 Hz, then key * 75 Hz.

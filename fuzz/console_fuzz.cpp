@@ -22,8 +22,7 @@ namespace {
 }
 
 void checkCursor(const pc98::TextConsole& console) {
-    if (console.column() < 1 || console.column() > pc98::Columns || console.row() < 1 ||
-        console.row() > pc98::Rows) {
+    if (console.column() < 1 || console.column() > pc98::Columns || console.row() < 1 || console.row() > pc98::Rows) {
         fault("cursor off the screen", console.column(), console.row());
     }
 }
@@ -90,12 +89,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             console.moveCursor(column, row);
             break;
         }
-        case 6:
-            console.setTextColour(static_cast<Colour>(in.ConsumeIntegralInRange<int>(-1, 9)));
-            break;
-        case 7:
-            console.setTextAttribute(in.ConsumeBool() ? 512 : in.ConsumeIntegral<std::int16_t>());
-            break;
+        case 6: console.setTextColour(static_cast<Colour>(in.ConsumeIntegralInRange<int>(-1, 9))); break;
+        case 7: console.setTextAttribute(in.ConsumeBool() ? 512 : in.ConsumeIntegral<std::int16_t>()); break;
         case 8:
             if (saved.empty() || in.ConsumeBool()) {
                 saved.assign(pc98::Columns * pc98::Rows * sizeof(pc98::Cell), 0);

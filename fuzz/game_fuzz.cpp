@@ -82,12 +82,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::int64_t moment = 0;  // for keys typed at a given time
     while (in.remaining_bytes() > 0) {
         switch (in.ConsumeIntegralInRange<int>(0, 9)) {
-        case 0: case 1: case 2: case 3:
-            script.key(usefulKey(in));
-            break;
-        case 4:
-            script.key(anyKey(in));
-            break;
+        case 0:
+        case 1:
+        case 2:
+        case 3: script.key(usefulKey(in)); break;
+        case 4: script.key(anyKey(in)); break;
         case 5: {
             auto state = in.ConsumeIntegral<std::uint8_t>();
             script.state(state);
@@ -102,9 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             moment += in.ConsumeIntegralInRange<std::int64_t>(0, 3000);
             script.at(moment).key(anyKey(in));
             break;
-        case 7:
-            script.idle(in.ConsumeIntegralInRange<std::uint64_t>(0, 65000));
-            break;
+        case 7: script.idle(in.ConsumeIntegralInRange<std::uint64_t>(0, 65000)); break;
         case 8: {
             int course = in.ConsumeIntegralInRange<int>(1, CourseCount);
             zomotest::appendMoves(script, solution(course), in.ConsumeIntegralInRange<int>(0, 2));

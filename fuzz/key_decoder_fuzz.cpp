@@ -50,9 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             decoder.setPolledModifiers(shift, ctrl, alt, events);
             break;
         }
-        case 2:
-            decoder.releaseKeyModifiers(events);
-            break;
+        case 2: decoder.releaseKeyModifiers(events); break;
         case 3: {
             // Sleep to the decoder's deadline, as the host does.
             std::uint64_t deadline = decoder.nextDeadlineUs();

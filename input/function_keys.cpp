@@ -21,16 +21,16 @@ constexpr std::uint8_t f10[] = {0xFE, ' ', 'F', '1', '0', ' ', '%', 0};
 // SHIFT with F1 to F10: the digits 1 to 9, then 0.
 constexpr std::uint8_t shiftF[10][2] = {{'1', 0}, {'2', 0}, {'3', 0}, {'4', 0}, {'5', 0},
                                         {'6', 0}, {'7', 0}, {'8', 0}, {'9', 0}, {'0', 0}};
-constexpr std::uint8_t nothing[] = {0x04, 0};        // ROLL UP, ROLL DOWN, INS, DEL
-constexpr std::uint8_t up[] = {0x0B, 0};              // the direction codes
+constexpr std::uint8_t nothing[] = {0x04, 0};  // ROLL UP, ROLL DOWN, INS, DEL
+constexpr std::uint8_t up[] = {0x0B, 0};       // the direction codes
 constexpr std::uint8_t left[] = {0x07, 0};
 constexpr std::uint8_t right[] = {0x0C, 0};
 constexpr std::uint8_t down[] = {0x0A, 0};
-constexpr std::uint8_t homeClr[] = {0x1A, 0};         // cell 1 of the desktop pad
-constexpr std::uint8_t help[] = {0x1F, 0};            // cell 2 of the desktop pad
+constexpr std::uint8_t homeClr[] = {0x1A, 0};  // cell 1 of the desktop pad
+constexpr std::uint8_t help[] = {0x1F, 0};     // cell 2 of the desktop pad
 constexpr std::uint8_t shiftHomeClr[] = {0x1E, 0};
-constexpr std::uint8_t dead[] = {0xCD, 0};            // names nothing
-constexpr std::uint8_t escape[] = {0x1B, 0};          // VF5 acts as ESC
+constexpr std::uint8_t dead[] = {0xCD, 0};    // names nothing
+constexpr std::uint8_t escape[] = {0x1B, 0};  // VF5 acts as ESC
 
 }  // namespace
 

@@ -68,14 +68,16 @@ std::uint8_t lookUp(const CodeMapping (&table)[N], std::uint8_t code) {
 
 void readModifier() {
     switch (modifierState()) {
-    case 1: case 3: case 5: case 7: case 9:
-        gameState.modifier = ModifierShift;
-        break;
-    case 16: case 18: case 20: case 22:
-        gameState.modifier = ModifierCtrl;
-        break;
-    default:
-        break;
+    case 1:
+    case 3:
+    case 5:
+    case 7:
+    case 9: gameState.modifier = ModifierShift; break;
+    case 16:
+    case 18:
+    case 20:
+    case 22: gameState.modifier = ModifierCtrl; break;
+    default: break;
     }
 }
 
@@ -98,17 +100,10 @@ void mapDirectionLetter() { gameState.keyCode = lookUp(directionLetters, gameSta
 void showLayoutNote(std::int16_t layout) {
     writeConsole("\033[25;1H\033[0K");
     switch (layout) {
-    case LayoutDesktop:
-        writeText("  ２０キーを持つデスクトップパソコン用  "_sj);
-        break;
-    case LayoutNotebookF5:
-        writeText("  １０個のファンクションキーを持つ、ノートパソコン用  (左上角＝Ｆ５)"_sj);
-        break;
-    case LayoutNotebookF6:
-        writeText("  １２個のファンクションキーを持つ、ノートパソコン用  (左上角＝Ｆ６)"_sj);
-        break;
-    default:
-        break;
+    case LayoutDesktop: writeText("  ２０キーを持つデスクトップパソコン用  "_sj); break;
+    case LayoutNotebookF5: writeText("  １０個のファンクションキーを持つ、ノートパソコン用  (左上角＝Ｆ５)"_sj); break;
+    case LayoutNotebookF6: writeText("  １２個のファンクションキーを持つ、ノートパソコン用  (左上角＝Ｆ６)"_sj); break;
+    default: break;
     }
 }
 
@@ -124,8 +119,7 @@ void cycleKeyLayout() {
         next = LayoutNotebookF6;
         tune = tuneDouble;
         break;
-    default:
-        break;
+    default: break;
     }
     gameState.keyLayout = next;
     showLayoutNote(next);

@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "app/game_types.h"  // KeyLayout, Modifier
+#include "app/game_types.h"     // KeyLayout, Modifier
 #include "platform/platform.h"  // "..."_sj
 
 // Key codes the game acts on once the mappings have run.

@@ -28,8 +28,7 @@ words::Place placeOf(int cell) {
 // The cell of a place; 0 outside the box.
 int cellOf(int row, int column) {
     const BoxSize box = boxSize();
-    if (row < 1 || row > box.rows || column < 1 || column > box.columns)
-        return 0;
+    if (row < 1 || row > box.rows || column < 1 || column > box.columns) return 0;
     return (row - 1) * box.columns + column;
 }
 
@@ -41,8 +40,7 @@ bool emptyCell(int cell) {
 words::Group groupAt(int cell) {
     PieceSize size = pieceSizeAt(cell);
     words::Group group {pieceNameAt(cell), size.columns, size.rows, {placeOf(cell)}};
-    if (emptyCell(cell))
-        group.columns = group.rows = 1;
+    if (emptyCell(cell)) group.columns = group.rows = 1;
     return group;
 }
 
@@ -70,12 +68,10 @@ words::Board board() {
         b.columnsRightOfExit = at.column - won.column;
     }
     for (int cell = 1; cell <= cellCount(); ++cell) {
-        if (cell != daughter && pieceAnchorAt(cell) == cell && !emptyCell(cell))
-            addTo(b.groups, cell);
+        if (cell != daughter && pieceAnchorAt(cell) == cell && !emptyCell(cell)) addTo(b.groups, cell);
     }
     for (int cell = 1; cell <= cellCount(); ++cell) {
-        if (emptyCell(cell))
-            addTo(b.groups, cell);
+        if (emptyCell(cell)) addTo(b.groups, cell);
     }
     return b;
 }
@@ -106,12 +102,10 @@ words::State state() {
 int cursor = 0;
 
 std::string cursorText(int row, int column, words::Language language) {
-    if (cursor == 0)
-        cursor = pickedAnchor() >= 1 ? pickedAnchor() : 1;
+    if (cursor == 0) cursor = pickedAnchor() >= 1 ? pickedAnchor() : 1;
     words::Place at = placeOf(cursor);
     int cell = cellOf(at.row + row, at.column + column);
-    if (cell == 0)
-        return words::edgeText(language);
+    if (cell == 0) return words::edgeText(language);
     cursor = cell;
     return words::cellText(placeOf(cell), pieceNameAt(cell), pieceAnchorAt(cell) == pickedAnchor(), language);
 }

@@ -109,9 +109,7 @@ int readKey() {
 
 std::uint8_t modifierState() { return machine->keyboard.keyState(); }
 
-void getKeyDefinition(int keyNumber, std::uint8_t* buffer) {
-    machine->keyboard.getDefinition(keyNumber, buffer);
-}
+void getKeyDefinition(int keyNumber, std::uint8_t* buffer) { machine->keyboard.getDefinition(keyNumber, buffer); }
 
 void setKeyDefinition(int keyNumber, const std::uint8_t* definition) {
     machine->keyboard.setDefinition(keyNumber, definition);
@@ -129,9 +127,7 @@ void delayMs(unsigned milliseconds) {
     frontend().sleepUntilUs(machine->beeper.delay(frontend(), milliseconds));
 }
 
-std::int32_t secondsNow() {
-    return static_cast<std::int32_t>(frontend().monotonicUs() / 1000000);
-}
+std::int32_t secondsNow() { return static_cast<std::int32_t>(frontend().monotonicUs() / 1000000); }
 
 void exitProgram(int code) {
     beforeWaiting();

@@ -52,7 +52,7 @@ struct Utf8Literal {
 
 template <std::size_t N>
 struct Encoded {
-    char bytes[N] {};   // never longer than the UTF-8 it came from
+    char bytes[N] {};  // never longer than the UTF-8 it came from
     std::size_t length = 0;
 };
 

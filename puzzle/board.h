@@ -127,23 +127,28 @@ inline constexpr std::array<CodeMeaning, 256> codeMeanings = [] {
         ShapeSize size = shapeSizes[pieceKinds[k].shape];
         for (int part = 0; part < size.width * size.height; ++part) {
             int offset = (part / size.width) * BoardColumns + part % size.width;
-            meanings[static_cast<std::size_t>(pieceKinds[k].anchorCode + part)] = {static_cast<std::int8_t>(k), static_cast<std::int8_t>(-offset)};
+            meanings[static_cast<std::size_t>(pieceKinds[k].anchorCode + part)] = {static_cast<std::int8_t>(k),
+                                                                                   static_cast<std::int8_t>(-offset)};
         }
     }
     return meanings;
 }();
 
 // No two kinds of piece share a code.
-static_assert([] {
-    int parts = 0;
-    for (const PieceKind& kind : pieceKinds) parts += shapeSizes[kind.shape].width * shapeSizes[kind.shape].height;
-    int named = 0;
-    for (int code = 0; code < 256; ++code) {
-        const PieceKind& kind = pieceKinds[codeMeanings[static_cast<std::size_t>(code)].kind];
-        if (code >= kind.anchorCode && code - kind.anchorCode < shapeSizes[kind.shape].width * shapeSizes[kind.shape].height) ++named;
-    }
-    return named == parts;
-}(), "every code belongs to one kind of piece");
+static_assert(
+    [] {
+        int parts = 0;
+        for (const PieceKind& kind : pieceKinds) parts += shapeSizes[kind.shape].width * shapeSizes[kind.shape].height;
+        int named = 0;
+        for (int code = 0; code < 256; ++code) {
+            const PieceKind& kind = pieceKinds[codeMeanings[static_cast<std::size_t>(code)].kind];
+            if (code >= kind.anchorCode &&
+                code - kind.anchorCode < shapeSizes[kind.shape].width * shapeSizes[kind.shape].height)
+                ++named;
+        }
+        return named == parts;
+    }(),
+    "every code belongs to one kind of piece");
 
 // The kind of piece a code belongs to.
 constexpr const PieceKind& kindOf(PieceCode code) { return pieceKinds[codeMeanings[code].kind]; }
@@ -227,12 +232,14 @@ constexpr bool holdsWholePieces(const PieceCode (&table)[BoardCells]) {
     }
     return coveredCells == BoardCells && empty == 2 && daughters == 1;
 }
-static_assert([] {
-    for (const auto& table : courseStartTables) {
-        if (!holdsWholePieces(table)) return false;
-    }
-    return true;
-}(), "every course's start table holds whole pieces");
+static_assert(
+    [] {
+        for (const auto& table : courseStartTables) {
+            if (!holdsWholePieces(table)) return false;
+        }
+        return true;
+    }(),
+    "every course's start table holds whole pieces");
 
 // Draws course n (1..CourseCount) at its start position over what the box
 // shows, each piece at its anchor in cell order, loads its start table,

@@ -40,9 +40,9 @@ struct SlideRule {
     Edge edge;
     std::int8_t probe;
     std::int8_t roomCount;
-    std::int8_t room[2];     // cells that must hold PieceEmpty
+    std::int8_t room[2];  // cells that must hold PieceEmpty
     std::int8_t moveCount;
-    CellMove moves[4];       // carried out in order: each cell is read before it is overwritten
+    CellMove moves[4];  // carried out in order: each cell is read before it is overwritten
     std::int8_t emptiedCount;
     std::int8_t emptied[2];  // cells the piece leaves
 };
@@ -127,9 +127,7 @@ constexpr void applySlide(PieceCode* cells, int a, Direction direction, Shape sh
 // tested; no slide up can bring her there.
 inline constexpr bool winTested[DirectionCount] = {true, true, false, true};
 
-constexpr bool slideMayWin(Direction direction, Shape shape) {
-    return winTested[direction] && shape == ShapeSquare;
-}
+constexpr bool slideMayWin(Direction direction, Shape shape) { return winTested[direction] && shape == ShapeSquare; }
 constexpr bool daughterAboveExit(const PieceCode* cells) { return cells[ExitCell] == PieceDaughterBottomLeft; }
 
 // The same position told by the daughter's anchor: cell 14.

@@ -59,7 +59,7 @@ struct Geometry {
     CursorMove interiorSkip;  // over the interior, to the right-hand frame
     CursorMove fillStart;     // to column offset 2 of the lowest interior row
     Blanks interiorBlanks;
-    CursorMove fillStep;      // up one interior row
+    CursorMove fillStep;  // up one interior row
     Blanks eraseBlanks;
 };
 

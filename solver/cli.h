@@ -27,7 +27,7 @@ enum class Output { Moves, Keys };
 struct Request {
     std::vector<int> courses;  // in the order they are printed
     Output output = Output::Moves;
-    int layout = 0;            // 0 desktop, 1 notebook F5, 2 notebook F6
+    int layout = 0;        // 0 desktop, 1 notebook F5, 2 notebook F6
     bool help = false;     // --help: the guide's text for zomo-solve
     bool version = false;  // --version
 };

@@ -30,7 +30,8 @@ struct Position {
 // The part of a key that holds the anchors of one shape.
 constexpr int fieldShift[5] = {0, 0, 20, 40, 60};
 constexpr Key fieldOf(int shape, CellMask anchors) {
-    return shape == ShapeSquare ? Key(std::countr_zero(anchors)) << fieldShift[shape] : Key {anchors} << fieldShift[shape];
+    return shape == ShapeSquare ? Key(std::countr_zero(anchors)) << fieldShift[shape]
+                                : Key {anchors} << fieldShift[shape];
 }
 
 Key keyOf(const Position& p) {
@@ -201,7 +202,8 @@ struct Search {
                 mirrored = mirrorKey ^ fieldOf(shape, mirrorAnchors(shape, change));
             }
             if (!seen.insert(std::min(moved, mirrored))) continue;
-            nodes.push_back(Node {moved, static_cast<std::int32_t>(from), static_cast<std::int8_t>(a), static_cast<Direction>(d)});
+            nodes.push_back(
+                Node {moved, static_cast<std::int32_t>(from), static_cast<std::int8_t>(a), static_cast<Direction>(d)});
             if (slideMayWin(static_cast<Direction>(d), static_cast<Shape>(shape)) && to == WinAnchor) {
                 goal = static_cast<std::int32_t>(nodes.size() - 1);
                 return true;

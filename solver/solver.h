@@ -15,7 +15,7 @@
 namespace solver {
 
 struct Move {
-    int anchor;           // the piece's anchor cell before the slide
+    int anchor;  // the piece's anchor cell before the slide
     Direction direction;
 };
 

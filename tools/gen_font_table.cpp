@@ -173,7 +173,8 @@ bool writeTable(const char* path, const HalfWidth& half, const FullWidth& wide) 
         out << "},\n";
     }
     out << "};\n\nconst bool halfPresent[256] = {";
-    for (int code = 0; code < 256; ++code) out << (half.present[code] ? "true," : "false,") << (code % 16 == 15 ? "\n" : "");
+    for (int code = 0; code < 256; ++code)
+        out << (half.present[code] ? "true," : "false,") << (code % 16 == 15 ? "\n" : "");
     out << "};\n\nconst int wideCount = " << wide.rows.size() << ";\n\nconst std::uint16_t wideCodes[] = {\n";
     int n = 0;
     for (const auto& [code, rows] : wide.rows) {
@@ -217,8 +218,7 @@ int main(int argc, char** argv) {
         std::cerr << "gen_font_table: cannot write " << argv[2] << "\n";
         return 1;
     }
-    std::cout << "gen_font_table: " << half.count << " half-width and " << wide.rows.size()
-              << " full-width glyphs (" << wide.unmapped << " codes without a character, " << wide.missing
-              << " without a glyph)\n";
+    std::cout << "gen_font_table: " << half.count << " half-width and " << wide.rows.size() << " full-width glyphs ("
+              << wide.unmapped << " codes without a character, " << wide.missing << " without a glyph)\n";
     return 0;
 }

@@ -53,7 +53,7 @@ struct Unit {
 
 std::vector<Unit> unitsOf(std::string_view text) {
     std::vector<Unit> units;
-    bool glueNext = false;   // the last character is an opening mark
+    bool glueNext = false;    // the last character is an opening mark
     bool lastNarrow = false;  // the last character is narrow, and no space
     for (std::size_t at = 0; at < text.size();) {
         Character c = characterAt(text, at);
@@ -263,7 +263,8 @@ std::vector<std::string> mapLines(Language language) {
         const int cellWidth = widest + 1;
         const int boxWidth = MapColumns * (cellWidth + 1) + 1;
         std::string rule = "+";
-        for (int column = 0; column < MapColumns; ++column) rule += std::string(static_cast<std::size_t>(cellWidth), '-') + "+";
+        for (int column = 0; column < MapColumns; ++column)
+            rule += std::string(static_cast<std::size_t>(cellWidth), '-') + "+";
         std::vector<std::string> box {padded(layoutTitle(layout, language), boxWidth), rule};
         for (int row = 0; row < MapRows; ++row) {
             std::string keys = "|";
@@ -346,7 +347,7 @@ Language languageOfLocale(const char* language, const char* lcAll, const char* l
     const bool cLocale = *locale == 0 || std::strcmp(locale, "POSIX") == 0 || startsWithLanguage(locale, "C");
     if (!cLocale && language != nullptr && *language != 0) locale = language;  // its first entry decides
     return startsWithLanguage(locale, "ja") || std::strncmp(locale, "ja:", 3) == 0 ? Language::Japanese
-                                                                                     : Language::English;
+                                                                                   : Language::English;
 }
 
 Language languageOfEnvironment() {
@@ -438,12 +439,12 @@ std::string json(Program program, Language language, int layoutInForce) {
         out += firstSection ? "" : ", ";
         firstSection = false;
         out += "{\"name\": " + quoted(section.name) + ", \"title\": " + quoted(section.title) +
-               ", \"onScreen\": " + (section.onScreen ? "true" : "false") + ", \"map\": " +
-               (section.map ? "true" : "false") + ", \"items\": [";
+               ", \"onScreen\": " + (section.onScreen ? "true" : "false") +
+               ", \"map\": " + (section.map ? "true" : "false") + ", \"items\": [";
         for (std::size_t i = 0; i < section.items.size(); ++i) {
             out += (i == 0 ? "" : ", ");
-            out += "{\"key\": " + quoted(plain(section.items[i].key)) + ", \"text\": " +
-                   quoted(plain(section.items[i].text)) + "}";
+            out += "{\"key\": " + quoted(plain(section.items[i].key)) +
+                   ", \"text\": " + quoted(plain(section.items[i].text)) + "}";
         }
         out += "]}";
     }

@@ -40,10 +40,10 @@ struct Item {
 };
 
 struct Section {
-    std::string name;   // stable, for markup and tests: "goal", "pieces", "play", ...
+    std::string name;  // stable, for markup and tests: "goal", "pieces", "play", ...
     std::string title;
     std::vector<Item> items;
-    bool map = false;   // the cell maps (maps()) stand after its items
+    bool map = false;       // the cell maps (maps()) stand after its items
     bool onScreen = false;  // part of the guide a window or a page shows; else the command line's
 };
 
@@ -90,13 +90,13 @@ inline constexpr char WindowGuideKey[] = {'C', 't', 'r', 'l', '+', 'S', 'h', 'i'
 // The words a guide on screen carries beside its sections: its title, the
 // key that shows and hides it (in its corner), and how to page it.
 struct ScreenWords {
-    std::string title;       // "Zomoraki: how to play"
-    std::string guideKey;    // WindowGuideKey in the window
-    std::string guideKeyDoes;  // "shows and hides this guide"
-    std::string pages;       // "Left, Right: pages"
+    std::string title;          // "Zomoraki: how to play"
+    std::string guideKey;       // WindowGuideKey in the window
+    std::string guideKeyDoes;   // "shows and hides this guide"
+    std::string pages;          // "Left, Right: pages"
     std::string otherLanguage;  // "L: 日本語" in the window, "日本語" elsewhere
-    std::string back;        // "any other key: back to the game"
-    std::string page;        // "page" (before "2/3")
+    std::string back;           // "any other key: back to the game"
+    std::string page;           // "page" (before "2/3")
 };
 ScreenWords screenWords(Program program, Language language);
 

@@ -320,7 +320,8 @@ std::vector<Section> sections(Program program, Language language) {
         section.map = part.map;
         section.onScreen = part.onScreen;
         for (const Line& line : part.lines) {
-            if ((line.programs & bit) != 0) section.items.push_back(Item {line.key.in(language), line.text.in(language)});
+            if ((line.programs & bit) != 0)
+                section.items.push_back(Item {line.key.in(language), line.text.in(language)});
         }
         if (!section.items.empty()) out.push_back(section);
     }

@@ -27,9 +27,10 @@ bool programNamed(const char* name, guide::Program& program) {
 }
 
 int usage() {
-    std::fputs("usage: zomo-guide manual zomo|zomo-window|zomo-solve TEMPLATE OUT\n"
-               "       zomo-guide json zomo|zomo-window|zomo-solve|page en|ja 0|1|2\n",
-               stderr);
+    std::fputs(
+        "usage: zomo-guide manual zomo|zomo-window|zomo-solve TEMPLATE OUT\n"
+        "       zomo-guide json zomo|zomo-window|zomo-solve|page en|ja 0|1|2\n",
+        stderr);
     return 2;
 }
 

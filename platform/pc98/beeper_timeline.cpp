@@ -70,8 +70,8 @@ void BeeperRenderer::render(std::int16_t* out, int count, std::int64_t first) {
     }
 }
 
-std::int64_t Playhead::next(std::int64_t now, bool silent, std::int64_t queued,
-                            std::span<const BeeperEvent> incoming, int count) {
+std::int64_t Playhead::next(std::int64_t now, bool silent, std::int64_t queued, std::span<const BeeperEvent> incoming,
+                            int count) {
     const std::int64_t desired = now - lead_;
     // How far before a late change the playhead goes back: a buffer and a
     // margin to spare for the changes after it, which are likely to be as

@@ -129,8 +129,8 @@ private:
 // narrows it again, slowly.
 class Playhead {
 public:
-    static constexpr std::int64_t BaseLeadSamples = 10 * 48;   // 10 ms at rest
-    static constexpr std::int64_t MaxLeadSamples = 250 * 48;   // 250 ms under load
+    static constexpr std::int64_t BaseLeadSamples = 10 * 48;  // 10 ms at rest
+    static constexpr std::int64_t MaxLeadSamples = 250 * 48;  // 250 ms under load
     // The margin a change should have between its arrival and its sample.
     static constexpr std::int64_t SafetySamples = 2 * 48;
     // The share of a tune's room to spare by which the lead narrows.
@@ -159,7 +159,7 @@ private:
     std::int64_t position_ = 0;
     std::int64_t lead_ = BaseLeadSamples;
     bool inTune_ = false;
-    std::int64_t tuneMargin_ = 0;  // the smallest margin seen in the present tune
+    std::int64_t tuneMargin_ = 0;        // the smallest margin seen in the present tune
     std::int64_t lateStart_ = NoChange;  // the first change of the last tune counted late
     std::uint64_t lateChanges_ = 0;
     std::uint64_t lateStarts_ = 0;

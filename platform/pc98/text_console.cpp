@@ -140,8 +140,8 @@ void TextConsole::lineFeed(bool scrolls) {
 
 // ---- characters --------------------------------------------------------------
 
-void TextConsole::print(std::uint16_t code, int width, std::uint8_t attribute, bool console,
-                        const char* bytes, int length) {
+void TextConsole::print(std::uint16_t code, int width, std::uint8_t attribute, bool console, const char* bytes,
+                        int length) {
     const bool secret = (attribute & AttrVisible) == 0;
     const bool continuesRun = secret && secretRunOpen_ && secretColumn_ == column_ && secretRow_ == row_ &&
                               secretPendingWrap_ == pendingWrap_;
@@ -185,8 +185,7 @@ void TextConsole::recordSecret(const char* bytes, int length, int column, int ro
         secretRuns_.push_back(SecretRun {column, row, {}});
     }
     const auto size = static_cast<std::size_t>(length);
-    while (secretRuns_.size() > 1 &&
-           (secretRuns_.size() > MaxSecretRuns || secretBytes_ + size > MaxSecretBytes)) {
+    while (secretRuns_.size() > 1 && (secretRuns_.size() > MaxSecretRuns || secretBytes_ + size > MaxSecretBytes)) {
         secretBytes_ -= secretRuns_.front().bytes.size();
         secretRuns_.erase(secretRuns_.begin());
     }
@@ -286,23 +285,12 @@ void TextConsole::feedConsole(unsigned char byte) {
         escape_.assign(1, static_cast<char>(Escape));
         escapeTooLong_ = false;
         return;
-    case '\r':
-        setCursor(1, row_);
-        return;
-    case '\n':
-        lineFeed(true);
-        return;
-    case '\b':
-        setCursor(column_ - 1, row_);
-        return;
-    case '\t':
-        setCursor(std::min(((column_ - 1) / 8 + 1) * 8 + 1, Columns), row_);
-        return;
-    case 0x1A:
-        clear();
-        return;
-    default:
-        break;
+    case '\r': setCursor(1, row_); return;
+    case '\n': lineFeed(true); return;
+    case '\b': setCursor(column_ - 1, row_); return;
+    case '\t': setCursor(std::min(((column_ - 1) / 8 + 1) * 8 + 1, Columns), row_); return;
+    case 0x1A: clear(); return;
+    default: break;
     }
     if (byte < 0x20) {
         return;  // BEL and the other control codes do nothing here
@@ -466,39 +454,20 @@ void TextConsole::obeyCsi(unsigned char final) {
     }
     switch (final) {
     case 'H':
-    case 'f':
-        setCursor(atLeastOne(values[1]), atLeastOne(values[0]));
-        break;
-    case 'A':
-        setCursor(column_, row_ - atLeastOne(values[0]));
-        break;
-    case 'B':
-        setCursor(column_, row_ + atLeastOne(values[0]));
-        break;
-    case 'C':
-        setCursor(column_ + atLeastOne(values[0]), row_);
-        break;
-    case 'D':
-        setCursor(column_ - atLeastOne(values[0]), row_);
-        break;
-    case 'K':
-        eraseInLine(values[0]);
-        break;
-    case 'J':
-        eraseInDisplay(values[0]);
-        break;
+    case 'f': setCursor(atLeastOne(values[1]), atLeastOne(values[0])); break;
+    case 'A': setCursor(column_, row_ - atLeastOne(values[0])); break;
+    case 'B': setCursor(column_, row_ + atLeastOne(values[0])); break;
+    case 'C': setCursor(column_ + atLeastOne(values[0]), row_); break;
+    case 'D': setCursor(column_ - atLeastOne(values[0]), row_); break;
+    case 'K': eraseInLine(values[0]); break;
+    case 'J': eraseInDisplay(values[0]); break;
     case 's':
         savedColumn_ = column_;
         savedRow_ = row_;
         break;
-    case 'u':
-        setCursor(savedColumn_, savedRow_);
-        break;
-    case 'm':
-        selectGraphicRendition(values, p.count);
-        break;
-    default:
-        break;  // unknown sequences, ESC[0k among them, do nothing
+    case 'u': setCursor(savedColumn_, savedRow_); break;
+    case 'm': selectGraphicRendition(values, p.count); break;
+    default: break;  // unknown sequences, ESC[0k among them, do nothing
     }
 }
 

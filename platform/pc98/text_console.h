@@ -110,8 +110,7 @@ public:
     std::vector<SecretRun> takeSecretRuns();
 
 private:
-    void print(std::uint16_t code, int width, std::uint8_t attribute, bool console,
-               const char* bytes, int length);
+    void print(std::uint16_t code, int width, std::uint8_t attribute, bool console, const char* bytes, int length);
     bool completeCode(int& lead, unsigned char byte, std::uint8_t attribute, bool console);
     void feedText(unsigned char byte);
     void feedConsole(unsigned char byte);
@@ -142,12 +141,12 @@ private:
     bool functionRowShown_ = true;
     bool cursorShown_ = true;
     std::uint64_t generation_ = 0;
-    int savedColumn_ = 1;       // ESC[s / ESC[u
+    int savedColumn_ = 1;  // ESC[s / ESC[u
     int savedRow_ = 1;
-    std::string escape_;        // an escape sequence not yet complete
+    std::string escape_;          // an escape sequence not yet complete
     bool escapeTooLong_ = false;  // its parameters overflowed: drop it whole
-    int textLead_ = -1;         // a Shift-JIS lead byte awaiting its trail (attributed)
-    int consoleLead_ = -1;      // the same for console writes
+    int textLead_ = -1;           // a Shift-JIS lead byte awaiting its trail (attributed)
+    int consoleLead_ = -1;        // the same for console writes
     std::vector<SecretRun> secretRuns_;
     std::size_t secretBytes_ = 0;  // total bytes held in secretRuns_
     // Where the cursor stood after the last secret character of this write;

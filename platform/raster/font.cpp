@@ -13,8 +13,8 @@ namespace {
 // The NEC box glyphs: lines one dot wide through the middle of the 16 x 16
 // cell, the horizontal one on dot row 7, the vertical one at dot x = 8, so
 // that a frame of them joins up without a gap or an overlap.
-constexpr std::uint16_t Across = 0xFFFF;    // row 7, the whole width
-constexpr std::uint16_t Middle = 0x0080;    // x = 8
+constexpr std::uint16_t Across = 0xFFFF;     // row 7, the whole width
+constexpr std::uint16_t Middle = 0x0080;     // x = 8
 constexpr std::uint16_t RightHalf = 0x00FF;  // x = 8..15
 constexpr std::uint16_t LeftHalf = 0xFF80;   // x = 0..8
 
@@ -22,12 +22,27 @@ bool boxGlyph(std::uint16_t code, WideGlyph& glyph) {
     bool up = false, down = false;
     std::uint16_t centreRow = 0;
     switch (code) {
-    case 0x86A2: centreRow = Across; break;                       // ─
-    case 0x86A4: up = down = true; centreRow = Middle; break;      // │
-    case 0x86AE: down = true; centreRow = RightHalf; break;        // ┌
-    case 0x86B2: down = true; centreRow = LeftHalf; break;         // ┐
-    case 0x86B6: up = true; centreRow = RightHalf; break;          // └
-    case 0x86BA: up = true; centreRow = LeftHalf; break;           // ┘
+    case 0x86A2: centreRow = Across; break;  // ─
+    case 0x86A4:
+        up = down = true;
+        centreRow = Middle;
+        break;  // │
+    case 0x86AE:
+        down = true;
+        centreRow = RightHalf;
+        break;  // ┌
+    case 0x86B2:
+        down = true;
+        centreRow = LeftHalf;
+        break;  // ┐
+    case 0x86B6:
+        up = true;
+        centreRow = RightHalf;
+        break;  // └
+    case 0x86BA:
+        up = true;
+        centreRow = LeftHalf;
+        break;  // ┘
     default: return false;
     }
     for (int r = 0; r < 16; ++r) {

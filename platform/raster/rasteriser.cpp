@@ -56,7 +56,8 @@ Rasteriser::Rasteriser() : pixels_(static_cast<std::size_t>(Stride) * Height, 0)
 }
 
 int Rasteriser::colourIndexAt(int x, int y) const {
-    const std::uint8_t* p = pixels_.data() + static_cast<std::size_t>(y) * Stride + static_cast<std::size_t>(x) * BytesPerPixel;
+    const std::uint8_t* p =
+        pixels_.data() + static_cast<std::size_t>(y) * Stride + static_cast<std::size_t>(x) * BytesPerPixel;
     return (p[2] ? 1 : 0) | (p[0] ? 2 : 0) | (p[1] ? 4 : 0);
 }
 
@@ -79,7 +80,8 @@ const std::vector<Rect>& Rasteriser::update(const pc98::Cell* cells, bool blinkS
             if (column < Columns) {
                 int i = row * Columns + column;
                 const pc98::Cell& cell = cells[i];
-                dirty = !valid_ || std::memcmp(&cell, &drawn_[i], sizeof cell) != 0 || (blinkChanged && (cell.attribute & pc98::AttrBlink));
+                dirty = !valid_ || std::memcmp(&cell, &drawn_[i], sizeof cell) != 0 ||
+                        (blinkChanged && (cell.attribute & pc98::AttrBlink));
                 if (dirty) {
                     drawCell(column, row, cell, blinkShown);
                     drawn_[i] = cell;

@@ -31,12 +31,12 @@
 
 namespace raster {
 
-inline constexpr int CellWidth = pc98::CellDotsWide;     // 8
-inline constexpr int CellHeight = pc98::CellDotsTall;    // 16
-inline constexpr int Width = pc98::ScreenDotsWide;       // 640
-inline constexpr int Height = pc98::ScreenDotsTall;      // 400
+inline constexpr int CellWidth = pc98::CellDotsWide;   // 8
+inline constexpr int CellHeight = pc98::CellDotsTall;  // 16
+inline constexpr int Width = pc98::ScreenDotsWide;     // 640
+inline constexpr int Height = pc98::ScreenDotsTall;    // 400
 inline constexpr int BytesPerPixel = 4;
-inline constexpr int Stride = Width * BytesPerPixel;      // bytes a row
+inline constexpr int Stride = Width * BytesPerPixel;  // bytes a row
 
 // Blinking text shows for one phase and is dark for the next.
 inline constexpr std::uint64_t BlinkPhaseMs = 570;

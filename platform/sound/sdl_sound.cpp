@@ -97,8 +97,8 @@ struct Device {
     Pace pace = Pace::Device;
 
     std::mutex lock;
-    std::condition_variable arrived;           // a change came, or the device closes
-    std::vector<pc98::BeeperEvent> inbox;     // filled by the game thread
+    std::condition_variable arrived;       // a change came, or the device closes
+    std::vector<pc98::BeeperEvent> inbox;  // filled by the game thread
     bool stopping = false;
     bool sleeping = false;
 
@@ -349,7 +349,7 @@ void startSound() {
     }
     leaving.store(false);
     quietenAlsa();
-    SDL_LogSetOutputFunction(noLog, nullptr);  // e.g. the disk driver's warning
+    SDL_LogSetOutputFunction(noLog, nullptr);       // e.g. the disk driver's warning
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // the terminal owns SIGINT and SIGTERM
     SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "zomo");
     SDL_SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_NAME, "beeper");

@@ -134,9 +134,8 @@ void SpeechClient::say(std::string_view sjisWord) {
 
 bool SpeechClient::settle(std::chrono::milliseconds patience) {
     std::unique_lock guard(lock_);
-    return changed_.wait_for(guard, patience, [this] {
-        return state_ != State::Connected || (waiting_.empty() && !busy_);
-    });
+    return changed_.wait_for(guard, patience,
+                             [this] { return state_ != State::Connected || (waiting_.empty() && !busy_); });
 }
 
 bool SpeechClient::connected() const {

@@ -97,7 +97,7 @@ private:
     State state_ = State::Connecting;
     bool wanted_ = false;  // connect() asked
     bool stop_ = false;
-    bool busy_ = false;    // the thread is sending a word
+    bool busy_ = false;                                // the thread is sending a word
     std::chrono::steady_clock::time_point connectBy_;  // the caller's patience
     const std::chrono::milliseconds replyPatience_;
     const Voice voice_;

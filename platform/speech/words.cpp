@@ -56,10 +56,8 @@ std::string placeText(Place p, Language language) {
 
 // "tall" or "wide" for a piece of two cells; nothing for the others.
 std::string sizeText(int columns, int rows, Language language) {
-    if (columns == 1 && rows == 2)
-        return japanese(language) ? " タテ" : " tall";
-    if (columns == 2 && rows == 1)
-        return japanese(language) ? " ヨコ" : " wide";
+    if (columns == 1 && rows == 2) return japanese(language) ? " タテ" : " tall";
+    if (columns == 2 && rows == 1) return japanese(language) ? " ヨコ" : " wide";
     return "";
 }
 
@@ -76,8 +74,7 @@ const char* stop(Language language) { return japanese(language) ? "。" : ". "; 
 std::string sentences(const std::vector<std::string>& parts, Language language) {
     std::string text;
     for (const std::string& part : parts) {
-        if (!text.empty())
-            text += stop(language);
+        if (!text.empty()) text += stop(language);
         text += part;
     }
     return text;
@@ -94,20 +91,16 @@ std::string groupText(const Group& group, Language language) {
 // Where the daughter stands from her place above the exit.
 std::string exitText(int rowsAbove, int columnsRight, Language language) {
     if (japanese(language)) {
-        if (rowsAbove == 0 && columnsRight == 0)
-            return "デグチ ノ マウエ";
+        if (rowsAbove == 0 && columnsRight == 0) return "デグチ ノ マウエ";
         std::string columns =
             columnsRight > 0 ? number(columnsRight) + "レツ ミギ" : number(-columnsRight) + "レツ ヒダリ";
-        if (rowsAbove == 0)
-            return "デグチ ノ " + columns;
+        if (rowsAbove == 0) return "デグチ ノ " + columns;
         std::string text = "デグチ ノ " + number(rowsAbove) + "ギョー ウエ";
         return columnsRight == 0 ? text : text + "、" + columns;
     }
-    if (rowsAbove == 0 && columnsRight == 0)
-        return "at the exit";
+    if (rowsAbove == 0 && columnsRight == 0) return "at the exit";
     std::string text;
-    if (rowsAbove != 0)
-        text = counted(rowsAbove, "row") + " above the exit";
+    if (rowsAbove != 0) text = counted(rowsAbove, "row") + " above the exit";
     if (columnsRight != 0) {
         std::string side = counted(columnsRight > 0 ? columnsRight : -columnsRight, "column") +
                            (columnsRight > 0 ? " right of " : " left of ");
@@ -121,13 +114,11 @@ std::string timeText(int seconds, Language language) {
     int rest = seconds % 60;
     if (japanese(language)) {
         std::string text = minutes > 0 ? speech::countReading(minutes, speech::Counter::Fun) : "";
-        if (rest == 0 && minutes > 0)
-            return text;
+        if (rest == 0 && minutes > 0) return text;
         return text + (minutes > 0 ? " " : "") + number(rest) + "ビョー";
     }
     std::string text = minutes > 0 ? counted(minutes, "minute") : "";
-    if (rest == 0 && minutes > 0)
-        return text;
+    if (rest == 0 && minutes > 0) return text;
     return text + (minutes > 0 ? " " : "") + counted(rest, "second");
 }
 
@@ -138,8 +129,7 @@ std::string movesText(int moves, Language language) {
 }  // namespace
 
 Language languageOf(const char* setting) {
-    if (setting == nullptr)
-        return Language::Japanese;
+    if (setting == nullptr) return Language::Japanese;
     std::string_view s = setting;
     bool en = s.size() >= 2 && std::tolower(static_cast<unsigned char>(s[0])) == 'e' &&
               std::tolower(static_cast<unsigned char>(s[1])) == 'n' &&
@@ -150,8 +140,7 @@ Language languageOf(const char* setting) {
 const char* languageCode(Language language) { return japanese(language) ? "ja" : "en"; }
 
 bool fullerWordsOf(const char* setting) {
-    if (setting == nullptr)
-        return false;
+    if (setting == nullptr) return false;
     std::string value;
     for (const char* c = setting; *c != '\0'; ++c) {
         value += static_cast<char>(std::tolower(static_cast<unsigned char>(*c)));
@@ -191,10 +180,8 @@ std::string pickedText(const Picked& picked, Language language) {
     }
     std::string ways;
     for (int w = 0; w < 4; ++w) {
-        if (!picked.ways[w])
-            continue;
-        if (!ways.empty())
-            ways += japanese(language) ? " ト " : " or ";
+        if (!picked.ways[w]) continue;
+        if (!ways.empty()) ways += japanese(language) ? " ト " : " or ";
         ways += wayText(static_cast<Way>(w), language);
     }
     if (ways.empty()) {
@@ -215,8 +202,7 @@ std::string edgeText(Language language) { return japanese(language) ? "ハコ �
 
 std::string stateText(const State& state, Language language) {
     std::string layout = nameOf(state.layoutWord, language);
-    if (!japanese(language))
-        layout += " layout";
+    if (!japanese(language)) layout += " layout";
     std::string course = japanese(language) ? "チャレンジ " + number(state.course) : "course " + number(state.course);
     if (!state.playing) {
         return course + (japanese(language) ? " ヲ ヒョージチュー" : " on show, not started") + comma(language) +
@@ -231,14 +217,12 @@ std::string slidText(std::string_view name, Way way, Language language) {
 }
 
 std::string refusedAtEdgeText(Way way, Language language) {
-    if (japanese(language))
-        return wayText(way, language) + " ハ ハコ ノ ハシ";
+    if (japanese(language)) return wayText(way, language) + " ハ ハコ ノ ハシ";
     return "cannot slide " + wayText(way, language) + ", edge of the box";
 }
 
 std::string refusedByText(Way way, std::string_view name, Language language) {
-    if (japanese(language))
-        return wayText(way, language) + " ニ " + nameOf(name, language) + " ガ イル";
+    if (japanese(language)) return wayText(way, language) + " ニ " + nameOf(name, language) + " ガ イル";
     return "cannot slide " + wayText(way, language) + ", " + nameOf(name, language) + " in the way";
 }
 
@@ -251,8 +235,7 @@ std::string layoutText(int layout, Language language) {
                                      "ノートパソコン ヨー、ヒダリウエ ハ エフロク"};
     static const char* const en[] = {"desktop layout, the numeric pad", "notebook layout, F5 at the top left",
                                      "notebook layout, F6 at the top left"};
-    if (layout < 0 || layout > 2)
-        return "";
+    if (layout < 0 || layout > 2) return "";
     return (japanese(language) ? ja : en)[layout];
 }
 
@@ -261,8 +244,7 @@ std::string courseText(int course, Language language) {
 }
 
 std::string coursePromptText(Language language) {
-    if (japanese(language))
-        return "1 カラ 5 デ コース ヲ エラビ、リターン デ プレイ、エスケープ デ シューリョー";
+    if (japanese(language)) return "1 カラ 5 デ コース ヲ エラビ、リターン デ プレイ、エスケープ デ シューリョー";
     return "1 to 5 choose the course, RETURN plays it, ESC quits";
 }
 
@@ -292,10 +274,8 @@ std::string wonText(int course, int moves, int seconds, Language language) {
 std::string joined(const std::vector<std::string>& texts, Language language) {
     std::string text;
     for (const std::string& t : texts) {
-        if (t.empty())
-            continue;
-        if (!text.empty())
-            text += comma(language);
+        if (t.empty()) continue;
+        if (!text.empty()) text += comma(language);
         text += t;
     }
     return text;

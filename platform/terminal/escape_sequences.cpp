@@ -49,8 +49,16 @@ int tildeKey(int number) {
     case 8: return End;
     case 5: return PageUp;
     case 6: return PageDown;
-    case 11: case 12: case 13: case 14: case 15: return F1 + (number - 11);
-    case 17: case 18: case 19: case 20: case 21: return F1 + 5 + (number - 17);
+    case 11:
+    case 12:
+    case 13:
+    case 14:
+    case 15: return F1 + (number - 11);
+    case 17:
+    case 18:
+    case 19:
+    case 20:
+    case 21: return F1 + 5 + (number - 17);
     case 23: return F1 + 10;
     case 24: return F12;
     default: return NoKey;
@@ -181,8 +189,7 @@ void KeyDecoder::csi(std::uint8_t final, std::uint64_t nowUs, std::vector<InputE
 // The terminal's answers to the game's queries: kitty's flags, the device
 // attributes, the cursor position the width probe asked for.  True when
 // the sequence was one of them.
-bool KeyDecoder::csiAnswer(std::uint8_t final, const CsiParams& p, std::uint64_t nowUs,
-                           std::vector<InputEvent>& out) {
+bool KeyDecoder::csiAnswer(std::uint8_t final, const CsiParams& p, std::uint64_t nowUs, std::vector<InputEvent>& out) {
     if (p.marker == '?') {
         if (final == 'u') {
             out.push_back(InputEvent {InputEvent::Kind::KittySupported});

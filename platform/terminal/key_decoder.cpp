@@ -199,8 +199,7 @@ void KeyDecoder::csiByte(std::uint8_t b, std::uint64_t nowUs, std::vector<InputE
     }
     // rxvt's function and editing keys with SHIFT end in $ (CSI 24 $), which
     // is no final byte elsewhere: after digits alone it is one here.
-    bool rxvtShift = b == '$' && !sequence_.empty() &&
-                     sequence_.find_first_not_of("0123456789") == std::string::npos;
+    bool rxvtShift = b == '$' && !sequence_.empty() && sequence_.find_first_not_of("0123456789") == std::string::npos;
     if ((b >= 0x40 && b <= 0x7E) || rxvtShift) {
         state_ = State::Ground;
         csi(b, nowUs, out);

@@ -122,7 +122,8 @@ void KeyDecoder::kittyKey(const int (*f)[3], int count, std::uint64_t nowUs, std
 }
 
 bool KeyDecoder::request(int code, Modifiers mods, std::vector<InputEvent>& out) {
-    char32_t letter = code >= 'a' && code <= 'z' ? static_cast<char32_t>(code - 'a' + 'A') : static_cast<char32_t>(code);
+    char32_t letter =
+        code >= 'a' && code <= 'z' ? static_cast<char32_t>(code - 'a' + 'A') : static_cast<char32_t>(code);
     if (requestNext_) {
         // The key after F12 with a modifier: a request's letter asks, any
         // other key is dropped.

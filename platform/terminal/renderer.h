@@ -55,9 +55,9 @@ public:
 
     // One cell as the terminal shows it.
     struct Shown {
-        char text[8] {};            // UTF-8 of the glyph; empty for a right half
-        std::uint8_t width = 0;     // 1, 2, or 0 for the right half of a wide glyph
-        std::uint8_t style = 0;     // colour | StyleReverse | ...; StyleBlank for a plain blank
+        char text[8] {};         // UTF-8 of the glyph; empty for a right half
+        std::uint8_t width = 0;  // 1, 2, or 0 for the right half of a wide glyph
+        std::uint8_t style = 0;  // colour | StyleReverse | ...; StyleBlank for a plain blank
         friend bool operator==(const Shown&, const Shown&) = default;
     };
     static constexpr std::uint8_t StyleReverse = 0x08;

@@ -4,7 +4,11 @@
 namespace term {
 
 Session::Session(pc98::TextConsole& console, pc98::Keyboard& keyboard, DecoderOptions options, ColourMode colours)
-    : console_(console), keyboard_(keyboard), options_(options), decoder_(options), renderer_(colours),
+    : console_(console),
+      keyboard_(keyboard),
+      options_(options),
+      decoder_(options),
+      renderer_(colours),
       takenSeen_(keyboard.taken()) {}
 
 bool Session::apply() {
@@ -29,9 +33,7 @@ bool Session::apply() {
             keyboard_.setKeyState(e.keyState);
             any = true;
             break;
-        case InputEvent::Kind::Request:
-            requests_.push_back(static_cast<char>(e.character));
-            break;
+        case InputEvent::Kind::Request: requests_.push_back(static_cast<char>(e.character)); break;
         case InputEvent::Kind::KittySupported:
             if (protocol_ == Protocol::None) {
                 protocol_ = Protocol::Kitty;

@@ -130,8 +130,8 @@ void TerminalFrontend::waitForInput(int timeoutMs) {
     session->noteKeysTaken();
     // A key held back behind CTRL may have gone into the buffer just now.
     if (!machine->keyboard.empty()) return;
-    std::uint64_t deadline = timeoutMs < 0 ? Never
-                                           : term::tty::monotonicUs() + static_cast<std::uint64_t>(timeoutMs) * 1000;
+    std::uint64_t deadline =
+        timeoutMs < 0 ? Never : term::tty::monotonicUs() + static_cast<std::uint64_t>(timeoutMs) * 1000;
     readInput(deadline, true);
 }
 

@@ -96,8 +96,8 @@ constexpr int endingSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV, SIGB
 // These it handles unless a library has taken them for itself (a profiler
 // its SIGPROF): sent by someone, or a limit reached (SIGXCPU, SIGXFSZ).
 // SIGPIPE is not among them: a write to a closed socket fails instead.
-constexpr int otherEndingSignals[] = {SIGUSR1, SIGUSR2, SIGALRM, SIGTRAP,   SIGSYS,    SIGXCPU, SIGXFSZ,
-                                      SIGVTALRM, SIGPROF, SIGPWR,  SIGSTKFLT, SIGIO};
+constexpr int otherEndingSignals[] = {SIGUSR1, SIGUSR2,   SIGALRM, SIGTRAP, SIGSYS,    SIGXCPU,
+                                      SIGXFSZ, SIGVTALRM, SIGPROF, SIGPWR,  SIGSTKFLT, SIGIO};
 
 void installEnding(int signal, bool always) {
     struct sigaction current {};

@@ -45,35 +45,47 @@
 #include "platform/platform.h"
 #include "platform/play_on.h"
 #include "platform/pointer.h"
-#include "platform/readout.h"
 #include "platform/raster/rasteriser.h"
+#include "platform/readout.h"
 #include "platform/web/address.h"
 #include "platform/web/web_audio.h"
 #include "platform/web/web_keys.h"
 #include "platform/web/web_words.h"
 
 // The page's side (web.js keeps the key queue and the canvas).
+// clang-format off
 EM_JS(void, zomo_draw, (const std::uint8_t* rgba, int x, int y, int width, int height), {
     Module.zomoDraw(rgba, x, y, width, height);
 });
+// clang-format on
 // Suspends until a key event is queued or timeoutMs have passed (-1: no
 // limit).  forInput: the game waits for the player (not inside a delay).
+// clang-format off
 EM_JS(void, zomo_wait, (int timeoutMs, bool forInput), {
     return Asyncify.handleSleep(function(wakeUp) { Module.zomoWait(timeoutMs, forInput, wakeUp); });
 });
+// clang-format on
 // The next queued key event as kind << 24 | scan << 16 | character << 8 |
 // key state, or -1 when none is left (the kinds below).
+// clang-format off
 EM_JS(int, zomo_next_key, (), { return Module.zomoNextKey(); });
+// clang-format on
 // How many key events wait in the queue.
+// clang-format off
 EM_JS(int, zomo_keys_queued, (), { return Module.zomoKeysQueued(); });
+// clang-format on
 
 // The game polls for keys in the play loop: a course is in play (the page
 // asks before it is left).
+// clang-format off
 EM_JS(void, zomo_in_play, (), { Module.zomoInPlay(); });
+// clang-format on
 // The game has ended: the page says so; the program never resumes.
+// clang-format off
 EM_JS(void, zomo_ended, (int code), {
     return Asyncify.handleSleep(function(wakeUp) { Module.zomoEnded(code); });
 });
+// clang-format on
 
 namespace {
 
@@ -193,12 +205,14 @@ private:
 
 // The page's address after its `?` (ASCII: the browser has encoded the
 // rest), into buffer; its length, or the size when it does not fit.
+// clang-format off
 EM_JS(int, zomo_address_query, (char* buffer, int size), {
     var query = location.search;
     if (query.length >= size) return size;
     stringToUTF8(query, buffer, size);
     return query.length;
 });
+// clang-format on
 
 pc98::Machine machine;
 
@@ -310,7 +324,8 @@ std::vector<char*> commandLine() {
     static std::vector<std::string> words;
     static char buffer[4096];
     int length = zomo_address_query(buffer, static_cast<int>(sizeof buffer));
-    if (length > 0 && length < static_cast<int>(sizeof buffer)) words = web::commandLineOf({buffer, std::size_t(length)});
+    if (length > 0 && length < static_cast<int>(sizeof buffer))
+        words = web::commandLineOf({buffer, std::size_t(length)});
     std::vector<char*> argv {name};
     for (std::string& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);

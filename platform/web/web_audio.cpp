@@ -10,7 +10,9 @@
 #include "platform/pc98/beeper_timeline.h"
 
 // A change from the game's sample `sample` on.
+// clang-format off
 EM_JS(void, zomo_tone, (double sample, int sounding, int counter), { Module.zomoTone(sample, sounding, counter); });
+// clang-format on
 
 namespace web {
 

@@ -14,17 +14,25 @@
 
 // The page's side (words.js).  A message: the text for the live region, what
 // the voice is given, and whether it cuts off the words being said.
+// clang-format off
 EM_JS(void, zomo_say, (const char* utf8, const char* reading, bool cutsOff), {
     Module.zomoSay(UTF8ToString(utf8), UTF8ToString(reading), cutsOff);
 });
+// clang-format on
 // The language the page's words are in: 1 English, 0 Japanese.
+// clang-format off
 EM_JS(int, zomo_words_english, (), { return Module.zomoWordsLanguage() === 'en' ? 1 : 0; });
+// clang-format on
 // Whether the page's setting asks for fuller words.
+// clang-format off
 EM_JS(int, zomo_fuller_words, (), { return Module.zomoFullerWords() ? 1 : 0; });
+// clang-format on
 
 namespace {
 
-words::Language pageLanguage() { return zomo_words_english() != 0 ? words::Language::English : words::Language::Japanese; }
+words::Language pageLanguage() {
+    return zomo_words_english() != 0 ? words::Language::English : words::Language::Japanese;
+}
 
 // Always there, so the game keeps its hidden words off the screen as with a
 // speech server.

@@ -19,9 +19,9 @@ constexpr std::uint8_t attributeOf(int colour, bool reverse = false) {
     return static_cast<std::uint8_t>(colour << 5 | pc98::AttrVisible | (reverse ? pc98::AttrReverse : 0));
 }
 constexpr std::uint8_t Plain = attributeOf(7);
-constexpr std::uint8_t Title = attributeOf(6);       // yellow
-constexpr std::uint8_t Key = attributeOf(5);         // cyan
-constexpr std::uint8_t Bar = attributeOf(7, true);   // white, reversed
+constexpr std::uint8_t Title = attributeOf(6);      // yellow
+constexpr std::uint8_t Key = attributeOf(5);        // cyan
+constexpr std::uint8_t Bar = attributeOf(7, true);  // white, reversed
 constexpr std::uint8_t Hint = attributeOf(5);
 constexpr std::uint8_t Keycap = attributeOf(7, true);
 constexpr std::uint8_t KeycapInUse = attributeOf(5, true);
@@ -139,8 +139,9 @@ void writeText(GuidePage& page, int column, int row, const char* utf8, std::uint
         int more = lead < 0x80 ? 0 : lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : 1;
         char32_t c = more == 0 ? lead : lead & (0x3F >> more);
         ++at;
-        for (int i = 0; i < more && at < text.size(); ++i, ++at) c = c << 6 | (static_cast<unsigned char>(text[at]) & 0x3Fu);
-        std::uint16_t code = c < 0x80 && c != '\\' ? static_cast<std::uint16_t>(c)
+        for (int i = 0; i < more && at < text.size(); ++i, ++at)
+            c = c << 6 | (static_cast<unsigned char>(text[at]) & 0x3Fu);
+        std::uint16_t code = c < 0x80 && c != '\\'        ? static_cast<std::uint16_t>(c)
                              : c >= 0xFF61 && c <= 0xFF9F ? static_cast<std::uint16_t>(c - 0xFF61 + 0xA1)
                                                           : sjis::doubleByteCode(c);
         if (code == 0) code = '?';
@@ -212,7 +213,8 @@ std::vector<GuidePage> guidePages(guide::Language language, int layoutInForce) {
         const std::string corner = words.page + " " + std::to_string(n + 1) + "/" + std::to_string(flowed.size()) +
                                    "   " + words.guideKey + ": " + words.guideKeyDoes;
         writeText(page, Columns - guide::columnsOf(corner), 1, corner.c_str(), Bar);
-        for (std::size_t i = 0; i < flowed[n].size(); ++i) writeLine(page, FirstRow + static_cast<int>(i), flowed[n][i]);
+        for (std::size_t i = 0; i < flowed[n].size(); ++i)
+            writeLine(page, FirstRow + static_cast<int>(i), flowed[n][i]);
         const std::string hints = words.pages + "   " + words.otherLanguage + "   " + words.back;
         writeText(page, 2, HintRow, hints.c_str(), Hint);
         pages.push_back(page);

@@ -7,7 +7,7 @@
 
 namespace window {
 
-extern const int IconSize;                // dots square
-extern const unsigned char iconDots[];    // R G B A a dot, row-major
+extern const int IconSize;              // dots square
+extern const unsigned char iconDots[];  // R G B A a dot, row-major
 
 }  // namespace window

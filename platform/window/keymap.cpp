@@ -103,9 +103,11 @@ std::vector<Pc98Key> keysOfText(const char* utf8, bool kanaLock) {
     const auto* p = reinterpret_cast<const unsigned char*>(utf8);
     while (*p != 0) {
         unsigned char lead = *p++;
-        int more = lead < 0x80 ? 0 : lead >= 0xC2 && lead <= 0xDF ? 1 : lead >= 0xE0 && lead <= 0xEF ? 2
-                 : lead >= 0xF0 && lead <= 0xF4                  ? 3
-                                                                 : -1;
+        int more = lead < 0x80                    ? 0
+                   : lead >= 0xC2 && lead <= 0xDF ? 1
+                   : lead >= 0xE0 && lead <= 0xEF ? 2
+                   : lead >= 0xF0 && lead <= 0xF4 ? 3
+                                                  : -1;
         if (more < 0) continue;  // cannot begin a character
         char32_t cp = more == 0 ? lead : lead & (0x3F >> more);
         int i = 0;

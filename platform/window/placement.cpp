@@ -15,9 +15,7 @@ constexpr int ShownRows = 6, DotRows = 5;
 
 }  // namespace
 
-int minimumHeight(bool monitorAspect) {
-    return monitorAspect ? raster::Height * ShownRows / DotRows : raster::Height;
-}
+int minimumHeight(bool monitorAspect) { return monitorAspect ? raster::Height * ShownRows / DotRows : raster::Height; }
 
 Placement placementOf(int windowWidth, int windowHeight, bool monitorAspect, bool fill) {
     Placement p;

@@ -94,8 +94,7 @@ std::uint64_t nowUs() {
 }
 
 void draw() {
-    const std::vector<raster::Rect>& changed =
-        picture.update(machine->console, raster::blinkShownAt(nowUs() / 1000));
+    const std::vector<raster::Rect>& changed = picture.update(machine->console, raster::blinkShownAt(nowUs() / 1000));
     Size size = output->size();
     if (size.width <= 0 || size.height <= 0) return;
     Placement p = placementOf(size.width, size.height, monitorAspect, fillWindow);
@@ -146,9 +145,7 @@ bool modifierKey(SDL_Scancode code, bool down) {
 
 // A key struck: the key state it went in under holds until the game has
 // taken it and the entries before it.
-void noteStruck() {
-    struckTakenBy = machine->keyboard.taken() + static_cast<std::uint64_t>(machine->keyboard.count());
-}
+void noteStruck() { struckTakenBy = machine->keyboard.taken() + static_cast<std::uint64_t>(machine->keyboard.count()); }
 
 // The next event changes the key state (a modifier, the kana lock) while
 // the last key struck is still in the keyboard's buffer: it waits in SDL's
@@ -194,9 +191,9 @@ std::optional<bool> guideOrMouse(const SDL_Event& event, bool keyText) {
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
         Size size = output->size();
-        taken = mouseButton(event.button, theWindow, *output,
-                            placementOf(size.width, size.height, monitorAspect, fillWindow), machine->keyboard,
-                            gameBusy);
+        taken =
+            mouseButton(event.button, theWindow, *output,
+                        placementOf(size.width, size.height, monitorAspect, fillWindow), machine->keyboard, gameBusy);
         break;
     }
     case SDL_TEXTINPUT:
@@ -218,6 +215,28 @@ std::optional<bool> guideOrMouse(const SDL_Event& event, bool keyText) {
     }
     if (guide != guideShown() || (guide && taken)) exposed = true;  // the guide went, came or turned a page
     return taken;
+}
+
+void toggleFullScreen() {
+    bool full = (SDL_GetWindowFlags(theWindow) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    SDL_SetWindowFullscreen(theWindow, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    redrawWhole();
+}
+
+// The kana lock turned, and its state shown in the window's title, where
+// the PC-98 had its KANA lamp.
+void toggleKanaLock() {
+    kanaLock = !kanaLock;
+#if ZOMO_WINDOW_X11
+    if (overX11) {
+        x11::setTitle(theWindow, kanaLock ? KanaTitle : Title);
+    } else {
+        SDL_SetWindowTitle(theWindow, kanaLock ? KanaTitle : Title);
+    }
+#else
+    SDL_SetWindowTitle(theWindow, kanaLock ? KanaTitle : Title);
+#endif
+    machine->keyboard.setKeyState(keyStateOf(held()));
 }
 
 // One event.  True when it changed the keyboard (a key or the key state).
@@ -259,27 +278,13 @@ bool handle(const SDL_Event& event) {
         return false;
     }
     if (code == FullScreenKey) {
-        if (event.key.repeat == 0) {
-            bool full = (SDL_GetWindowFlags(theWindow) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-            SDL_SetWindowFullscreen(theWindow, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-            redrawWhole();
-        }
+        if (event.key.repeat == 0) toggleFullScreen();
         return false;
     }
     if (kanaLockKey(code)) {
         // The kana lock; a held key's repeats do not toggle it again.
         if (event.key.repeat != 0) return false;
-        kanaLock = !kanaLock;
-#if ZOMO_WINDOW_X11
-        if (overX11) {
-            x11::setTitle(theWindow, kanaLock ? KanaTitle : Title);
-        } else {
-            SDL_SetWindowTitle(theWindow, kanaLock ? KanaTitle : Title);
-        }
-#else
-        SDL_SetWindowTitle(theWindow, kanaLock ? KanaTitle : Title);
-#endif
-        machine->keyboard.setKeyState(keyStateOf(held()));
+        toggleKanaLock();
         return true;
     }
 #if ZOMO_WINDOW_X11
@@ -304,7 +309,8 @@ void pump(std::uint64_t deadlineUs, bool stopAtInput) {
         std::uint64_t now = nowUs();
         if (now >= deadlineUs) return;
         std::uint64_t waitUs = deadlineUs - now;
-        int waitMs = deadlineUs == Never ? -1 : static_cast<int>(std::min<std::uint64_t>((waitUs + 999) / 1000, 1000000));
+        int waitMs =
+            deadlineUs == Never ? -1 : static_cast<int>(std::min<std::uint64_t>((waitUs + 999) / 1000, 1000000));
         if (stateUnseen || keyStateWaits()) {
             if (stopAtInput) return;
             SDL_Delay(static_cast<Uint32>(waitMs));
@@ -352,7 +358,8 @@ ScaleSetting scaleSetting() {
     const char* text = std::getenv("ZOMO_WINDOW_SCALE");
     ScaleSetting setting = scaleSettingOf(text);
     if (!setting.valid) {
-        std::fprintf(stderr, "zomo-window: ZOMO_WINDOW_SCALE=%s is neither 1 to 8 nor fill: the largest scale that fits\n",
+        std::fprintf(stderr,
+                     "zomo-window: ZOMO_WINDOW_SCALE=%s is neither 1 to 8 nor fill: the largest scale that fits\n",
                      text);
     }
     return setting;
@@ -362,7 +369,8 @@ ScaleSetting scaleSetting() {
 const char* oneLine(const char* text) {
     static char line[256];
     std::size_t n = 0;
-    for (; text[n] != 0 && n + 1 < sizeof line; ++n) line[n] = static_cast<unsigned char>(text[n]) < 0x20 ? '?' : text[n];
+    for (; text[n] != 0 && n + 1 < sizeof line; ++n)
+        line[n] = static_cast<unsigned char>(text[n]) < 0x20 ? '?' : text[n];
     line[n] = 0;
     return line;
 }
@@ -400,7 +408,8 @@ bool startVideo(const char** failure) {
         // Only the variables that are set, each with its value.
         char x[160] = "", wayland[192] = "";
         if (set("DISPLAY")) std::snprintf(x, sizeof x, "DISPLAY=%s", std::getenv("DISPLAY"));
-        if (set("WAYLAND_DISPLAY")) std::snprintf(wayland, sizeof wayland, "WAYLAND_DISPLAY=%s", std::getenv("WAYLAND_DISPLAY"));
+        if (set("WAYLAND_DISPLAY"))
+            std::snprintf(wayland, sizeof wayland, "WAYLAND_DISPLAY=%s", std::getenv("WAYLAND_DISPLAY"));
         bool both = x[0] != 0 && wayland[0] != 0;
         std::snprintf(why, sizeof why, "%s: %s%s%s %s", prefix, x, both ? " and " : "", wayland,
                       both ? "name none that answers" : "names none that answers");
@@ -416,6 +425,19 @@ SDL_Rect usableArea() {
         if (SDL_GetDisplayBounds(0, &area) != 0) area = {0, 0, raster::Width * 2, raster::Height * 2};
     }
     return area;
+}
+
+// The daughter as the window's icon, for a task bar that does not find the
+// desktop entry's (a game started from its build folder), set before the
+// window is shown.
+void setIcon() {
+#ifdef ZOMO_WINDOW_ICON
+    if (SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<unsigned char*>(iconDots), IconSize, IconSize,
+                                                               32, IconSize * 4, SDL_PIXELFORMAT_RGBA32)) {
+        SDL_SetWindowIcon(theWindow, icon);
+        SDL_FreeSurface(icon);
+    }
+#endif
 }
 
 }  // namespace
@@ -445,7 +467,8 @@ pc98::Frontend* start(pc98::Machine& m, const char** failure) {
     // manager gives.
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
     if (fillWindow) flags |= SDL_WINDOW_MAXIMIZED;
-    theWindow = SDL_CreateWindow(Title, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, size.width, size.height, flags);
+    theWindow =
+        SDL_CreateWindow(Title, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, size.width, size.height, flags);
     if (theWindow == nullptr) {
         static char why[256];
         std::snprintf(why, sizeof why, "cannot open the game's window: %s", SDL_GetError());
@@ -470,16 +493,7 @@ pc98::Frontend* start(pc98::Machine& m, const char** failure) {
         theWindow = nullptr;
         return nullptr;
     }
-#ifdef ZOMO_WINDOW_ICON
-    // The daughter as the window's icon, for a task bar that does not find
-    // the desktop entry's (a game started from its build folder), set before
-    // the window is shown.
-    if (SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<unsigned char*>(iconDots), IconSize,
-                                                               IconSize, 32, IconSize * 4, SDL_PIXELFORMAT_RGBA32)) {
-        SDL_SetWindowIcon(theWindow, icon);
-        SDL_FreeSurface(icon);
-    }
-#endif
+    setIcon();
     // Shown once it carries its icon and size limits.
     SDL_ShowWindow(theWindow);
     SDL_StartTextInput();

@@ -68,8 +68,13 @@ void colourCells(Display* display, Colormap map, Visual* visual, std::uint32_t p
 class X11Output final : public Output {
 public:
     X11Output(Display* display, Window window, const XWindowAttributes& attributes, const PixelFormat& format)
-        : display_(display), window_(window), visual_(attributes.visual), depth_(attributes.depth),
-          converter_(format), black_(converter_.pixelOf(0, 0, 0)), size_ {attributes.width, attributes.height} {
+        : display_(display),
+          window_(window),
+          visual_(attributes.visual),
+          depth_(attributes.depth),
+          converter_(format),
+          black_(converter_.pixelOf(0, 0, 0)),
+          size_ {attributes.width, attributes.height} {
         gc_ = XCreateGC(display_, window_, 0, nullptr);
         XSetGraphicsExposures(display_, gc_, False);
         XSetForeground(display_, gc_, black_);
@@ -78,7 +83,8 @@ public:
     Size size() override {
         if (stale_) {
             XWindowAttributes attributes;
-            if (XGetWindowAttributes(display_, window_, &attributes) != 0) size_ = {attributes.width, attributes.height};
+            if (XGetWindowAttributes(display_, window_, &attributes) != 0)
+                size_ = {attributes.width, attributes.height};
             stale_ = false;
         }
         return size_;

@@ -153,8 +153,15 @@ TEST(ZomoSolve, PrintsEveryCourseWithItsFewestMovesAndASolutionThatWins) {
             auto direction = static_cast<Direction>(d);
             Shape shape = ShapeEmpty;
             switch (cells[anchor]) {
-            case 1: case 3: case 5: case 7: shape = ShapeVertical; break;
-            case 11: case 13: case 15: case 17: case 41: shape = ShapeHorizontal; break;
+            case 1:
+            case 3:
+            case 5:
+            case 7: shape = ShapeVertical; break;
+            case 11:
+            case 13:
+            case 15:
+            case 17:
+            case 41: shape = ShapeHorizontal; break;
             case 9: shape = ShapeSingle; break;
             case 31: shape = ShapeSquare; break;
             default: FAIL() << move << ": no piece is anchored on cell " << anchor;

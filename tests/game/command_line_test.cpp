@@ -52,8 +52,7 @@ TEST_P(StartUp, ChoosesCourseAndLayout) {
     // No start tune from the command line: the course's click, then the
     // layout's tune.
     std::string click = expectedTune({{6000, 10}});
-    std::string layoutTune[] = {"", " " + expectedTune({{2300, 100}}),
-                                " " + expectedTune({{2300, 70}, {2600, 70}})};
+    std::string layoutTune[] = {"", " " + expectedTune({{2300, 100}}), " " + expectedTune({{2300, 70}, {2600, 70}})};
     EXPECT_EQ(tuneLog(run), click + layoutTune[c.layout]);
 }
 

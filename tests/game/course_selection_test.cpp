@@ -71,7 +71,7 @@ TEST(CourseSelection, AnyQuitAnswerButReturnComesBackToCourseOne) {
 
 TEST(CourseSelection, ACourseChangeAnswerHereLeavesLaterPlayAlone) {
     Script script;
-    script.key(keys::Esc).key(keys::Tab).key(keys::Return);           // course 1 played
+    script.key(keys::Esc).key(keys::Tab).key(keys::Return);  // course 1 played
     script.key(keys::Esc).key(keys::Space).key(cellKey(0, 17)).key(keys::Right).stop();
     Result run = headless::play({}, script);
     ASSERT_EQ(run.end, Result::End::Stopped);

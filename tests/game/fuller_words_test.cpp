@@ -205,14 +205,12 @@ TEST(FullerWordsLeaveTheGameAlone, TheSameGameWithAndWithout) {
             plain.speechPresent = full.speechPresent = driver;
             Result without = headless::play({}, script, plain);
             std::vector<std::string> screen;
-            for (int row = 1; row <= pc98::Rows; ++row)
-                screen.push_back(rowText(row));
+            for (int row = 1; row <= pc98::Rows; ++row) screen.push_back(rowText(row));
             std::vector<std::string> hidden = takeHiddenTexts();
             Result with = headless::play({}, script, full);
             ASSERT_EQ(with.end, Result::End::Stopped);
             EXPECT_EQ(gameState.waitingFor, GameWait::ReplayAnswer);
-            for (int row = 1; row <= pc98::Rows; ++row)
-                EXPECT_EQ(rowText(row), screen[row - 1]) << row;
+            for (int row = 1; row <= pc98::Rows; ++row) EXPECT_EQ(rowText(row), screen[row - 1]) << row;
             EXPECT_EQ(takeHiddenTexts(), hidden);
             EXPECT_EQ(with.words, without.words);
             ASSERT_EQ(with.tones.size(), without.tones.size());
@@ -221,11 +219,9 @@ TEST(FullerWordsLeaveTheGameAlone, TheSameGameWithAndWithout) {
                 ASSERT_EQ(with.tones[i].counter, without.tones[i].counter) << i;
             }
             int follows = 0, alone = 0;
-            for (std::size_t i = 0; i < without.said.size(); ++i)
-                EXPECT_FALSE(without.said[i].platform) << i;
+            for (std::size_t i = 0; i < without.said.size(); ++i) EXPECT_FALSE(without.said[i].platform) << i;
             for (std::size_t i = 0; i < with.said.size(); ++i) {
-                if (!with.said[i].platform)
-                    continue;
+                if (!with.said[i].platform) continue;
                 ASSERT_TRUE(driver) << "nothing is said without a driver";
                 if (with.said[i].follows) {
                     ++follows;

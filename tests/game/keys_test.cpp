@@ -50,7 +50,9 @@ struct KeyCase {
 void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.name; }
 
 KeyCase refused(const char* name, Key key, std::uint8_t state = 0) { return {name, key, state, Outcome::Refused, 0}; }
-KeyCase nothing(const char* name, Key key, std::uint8_t state = 0) { return {name, key, state, Outcome::NamesNothing, 0}; }
+KeyCase nothing(const char* name, Key key, std::uint8_t state = 0) {
+    return {name, key, state, Outcome::NamesNothing, 0};
+}
 KeyCase picks(const char* name, Key key, int cell, std::uint8_t state = 0) {
     return {name, key, state, Outcome::PicksCell, cell};
 }
@@ -66,18 +68,18 @@ std::vector<KeyCase> inLayout(int layout, std::vector<KeyCase> cases) {
 // Course 1 offers one slide for each direction once the right piece is
 // picked: the picking keys, and where the piece's anchor ends up.
 struct SlideSetUp {
-    std::vector<int> cells;       // cells picked first
-    std::vector<Key> before;      // then these slides, before the key under test
+    std::vector<int> cells;   // cells picked first
+    std::vector<Key> before;  // then these slides, before the key under test
     int anchorAfter;
     int movesAfter;
 };
 
 SlideSetUp slideSetUp(Direction d) {
     switch (d) {
-    case DirectionRight: return {{17}, {}, 18, 1};          // the apprentice into cell 18
-    case DirectionLeft: return {{20}, {}, 19, 1};           // the apprentice into cell 19
-    case DirectionDown: return {{14}, {}, 18, 1};           // the apprentice above cell 18
-    default: return {{14}, {keys::Down}, 14, 2};            // down, then back up
+    case DirectionRight: return {{17}, {}, 18, 1};  // the apprentice into cell 18
+    case DirectionLeft: return {{20}, {}, 19, 1};   // the apprentice into cell 19
+    case DirectionDown: return {{14}, {}, 18, 1};   // the apprentice above cell 18
+    default: return {{14}, {keys::Down}, 14, 2};    // down, then back up
     }
 }
 
@@ -343,11 +345,11 @@ TEST_P(LayoutCycle, ThreePressesGoRoundTheLayouts) {
 
     const std::string click = expectedTune({{6000, 10}});
     EXPECT_EQ(tunesHeard(run), (std::vector<std::string> {
-        click,  // the course drawn
-        expectedTune({{2300, 100}}),
-        expectedTune({{2300, 70}, {2600, 70}}),
-        click,
-    }));
+                                   click,  // the course drawn
+                                   expectedTune({{2300, 100}}),
+                                   expectedTune({{2300, 70}, {2600, 70}}),
+                                   click,
+                               }));
     EXPECT_EQ(spokenWords(run), (std::vector<std::string> {"ﾌﾟﾚｲ", "ﾉｰﾄｲﾁ", "ﾉｰﾄﾆ", "ﾃﾞｽｸﾄｯﾌﾟ"}));
     // Board, selection and count untouched.
     EXPECT_EQ(gameState.selection.anchorCell, 18);

@@ -99,8 +99,8 @@ TEST(Panic, DecoyPageFillsTheScreenWithoutScrolling) {
 TEST(Panic, WayOutIsWrittenHiddenAndNothingIsSpoken) {
     Result run = headless::play({"1"}, Script().keys({keys::Tab, keys::Return, keys::Tab}).stop(), withSpeechDriver());
     ASSERT_EQ(run.end, Result::End::Stopped);
-    EXPECT_EQ(takeHiddenTexts(), (std::vector<std::string> {
-        " ﾊﾟﾆｯｸ", "ｹﾞﾝｻﾞｲﾊﾟﾆｯｸｶﾞﾒﾝﾃﾞｽ ｺｺｶﾗﾇｹﾃﾞﾙﾆﾜ ﾓｰｲﾁﾄﾞﾀﾌﾞｷｰｦｵｼﾃｸﾀﾞｻｲ", " ｵｰｹｰ"}));
+    EXPECT_EQ(takeHiddenTexts(),
+              (std::vector<std::string> {" ﾊﾟﾆｯｸ", "ｹﾞﾝｻﾞｲﾊﾟﾆｯｸｶﾞﾒﾝﾃﾞｽ ｺｺｶﾗﾇｹﾃﾞﾙﾆﾜ ﾓｰｲﾁﾄﾞﾀﾌﾞｷｰｦｵｼﾃｸﾀﾞｻｲ", " ｵｰｹｰ"}));
     EXPECT_EQ(spokenWords(run), std::vector<std::string> {"ﾌﾟﾚｲ"});
     EXPECT_EQ(rowText(2), "");
 }
@@ -110,9 +110,9 @@ namespace {
 struct DecoyKeyCase {
     const char* name;
     Key key;
-    unsigned first;   // Hz asked for, 100 ms each
+    unsigned first;  // Hz asked for, 100 ms each
     unsigned second;
-    bool notice;      // the hidden way-out notice is written
+    bool notice;  // the hidden way-out notice is written
 };
 
 void PrintTo(const DecoyKeyCase& c, std::ostream* os) { *os << c.name; }
@@ -172,8 +172,8 @@ TEST(Panic, KeysTypedAheadAreTakenOneAtATime) {
     script.stop();
     Result run = headless::play({"1"}, script, withSpeechDriver());
     ASSERT_EQ(run.end, Result::End::Stopped);
-    EXPECT_EQ(tunesHeard(run), (std::vector<std::string> {
-        click, panicTune, expectedTune({{97 * 50, 100}, {97 * 75, 100}}), confirm}));
+    EXPECT_EQ(tunesHeard(run),
+              (std::vector<std::string> {click, panicTune, expectedTune({{97 * 50, 100}, {97 * 75, 100}}), confirm}));
     EXPECT_EQ(gameState.selection.anchorCell, 10);
     EXPECT_EQ(spokenWords(run), (std::vector<std::string> {"ﾌﾟﾚｲ", "ｺｿﾞｰ"}));
 }

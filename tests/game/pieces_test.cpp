@@ -25,9 +25,7 @@ void expectFill(int column, int row, int colour) {
     EXPECT_EQ(cellAt(column, row).code, ' ') << column << "," << row;
 }
 
-void expectPlainBlank(int column, int row) {
-    EXPECT_EQ(cellAt(column, row), pc98::Cell {}) << column << "," << row;
-}
+void expectPlainBlank(int column, int row) { EXPECT_EQ(cellAt(column, row), pc98::Cell {}) << column << "," << row; }
 
 std::vector<pc98::Cell> area(int column, int row, int width, int height) {
     std::vector<pc98::Cell> out;

@@ -32,8 +32,7 @@ using Table = std::array<PieceCode, BoardCells + 1>;
 
 Table tableNow() {
     Table t {};
-    for (int cell = 1; cell <= BoardCells; ++cell)
-        t[cell] = cellTable[cell];
+    for (int cell = 1; cell <= BoardCells; ++cell) t[cell] = cellTable[cell];
     return t;
 }
 
@@ -55,8 +54,7 @@ headless::Options speaking(words::Language language, bool fuller = false) {
 std::vector<std::string> platformWords(const Result& run) {
     std::vector<std::string> out;
     for (const headless::Said& s : run.said) {
-        if (s.platform)
-            out.push_back(s.text);
+        if (s.platform) out.push_back(s.text);
     }
     return out;
 }
@@ -172,8 +170,7 @@ TEST(Readout, TheDaughtersPlaceFromTheExit) {
     for (words::Language language : languages) {
         for (int anchor : {1, 2, 3, 5, 7, 13, 14, 15}) {
             Table table {};
-            for (int cell = 1; cell <= BoardCells; ++cell)
-                table[cell] = PieceApprentice;
+            for (int cell = 1; cell <= BoardCells; ++cell) table[cell] = PieceApprentice;
             for (int part : {0, 1, 4, 5})
                 table[anchor + part] = static_cast<PieceCode>(PieceDaughterTopLeft + (part % 4) + (part / 4) * 2);
             int empties = 0;
@@ -187,8 +184,7 @@ TEST(Readout, TheDaughtersPlaceFromTheExit) {
             Script script;
             script
                 .act([&] {
-                    for (int cell = 1; cell <= BoardCells; ++cell)
-                        cellTable[cell] = table[cell];
+                    for (int cell = 1; cell <= BoardCells; ++cell) cellTable[cell] = table[cell];
                     readout::ask(headless::machine(), Request::Board);
                 })
                 .stop();
@@ -221,8 +217,7 @@ TEST(Readout, TheCursorWalksTheBoxWithoutPicking) {
     };
     for (words::Language language : languages) {
         Script script;
-        for (const Step& s : walk)
-            ask(script, s.request);
+        for (const Step& s : walk) ask(script, s.request);
         script.stop();
         Result run = headless::play({"1"}, script, speaking(language));
         ASSERT_EQ(run.end, Result::End::Stopped);
@@ -330,12 +325,10 @@ TEST(Readout, AskingTouchesNeitherTheGameNorTheScreen) {
     for (bool driver : {true, false}) {
         Result quiet = play(false, driver);
         std::vector<std::string> screen;
-        for (int row = 1; row <= pc98::Rows; ++row)
-            screen.push_back(rowText(row));
+        for (int row = 1; row <= pc98::Rows; ++row) screen.push_back(rowText(row));
         std::vector<std::string> hidden = takeHiddenTexts();
         Result asked = play(true, driver);
-        for (int row = 1; row <= pc98::Rows; ++row)
-            EXPECT_EQ(rowText(row), screen[row - 1]) << row;
+        for (int row = 1; row <= pc98::Rows; ++row) EXPECT_EQ(rowText(row), screen[row - 1]) << row;
         EXPECT_EQ(takeHiddenTexts(), hidden);
         EXPECT_EQ(asked.words, quiet.words);
         ASSERT_EQ(asked.tones.size(), quiet.tones.size());

@@ -21,8 +21,7 @@ Result pick(std::initializer_list<int> cells, headless::Options options = {}) {
 
 bool plainOutlineAt(int cell) {
     ScreenPlace p = cellPosition(cell);
-    return cellAt(p.column, p.row).code == 0x86AE && !reversedAt(p.column, p.row) &&
-           colourAt(p.column, p.row) == White;
+    return cellAt(p.column, p.row).code == 0x86AE && !reversedAt(p.column, p.row) && colourAt(p.column, p.row) == White;
 }
 
 int frameColourAt(int anchor) {
@@ -59,9 +58,11 @@ TEST(Selection, AnotherEmptyCellGetsThePlainOutline) {
 }
 
 TEST(Selection, AnyCellOfAPiecePicksItsAnchor) {
-    struct Case { int pressed, anchor, shape, column, row; };
-    for (Case c : {Case {5, 1, ShapeVertical, 25, 4}, Case {7, 2, ShapeSquare, 33, 4},
-                   Case {3, 2, ShapeSquare, 33, 4}, Case {20, 20, ShapeSingle, 49, 20}}) {
+    struct Case {
+        int pressed, anchor, shape, column, row;
+    };
+    for (Case c : {Case {5, 1, ShapeVertical, 25, 4}, Case {7, 2, ShapeSquare, 33, 4}, Case {3, 2, ShapeSquare, 33, 4},
+                   Case {20, 20, ShapeSingle, 49, 20}}) {
         pick({c.pressed});
         EXPECT_EQ(gameState.selection.anchorCell, c.anchor) << "pressed " << c.pressed;
         EXPECT_EQ(gameState.selection.shape, c.shape);
@@ -93,9 +94,11 @@ TEST(Selection, PickingTheSamePieceAgainNamesItButMovesNoFrame) {
 }
 
 TEST(Selection, NamesGoToTheDriverOrThroughRowTwo) {
-    struct Case { int cell; const char* name; };
-    const Case cases[] = {{1, "ﾁﾁ"}, {4, "ﾊﾊ"}, {9, "ｹﾞｼﾞｮ"}, {12, "ｹﾞﾅﾝ"}, {17, "ｺｿﾞｰ"},
-                          {6, "ﾑｽﾒ"}, {18, "ｱｷ"}};
+    struct Case {
+        int cell;
+        const char* name;
+    };
+    const Case cases[] = {{1, "ﾁﾁ"}, {4, "ﾊﾊ"}, {9, "ｹﾞｼﾞｮ"}, {12, "ｹﾞﾅﾝ"}, {17, "ｺｿﾞｰ"}, {6, "ﾑｽﾒ"}, {18, "ｱｷ"}};
     for (const Case& c : cases) {
         Result spoken = pick({c.cell}, headless::Options {.speechPresent = true});
         EXPECT_EQ(spokenWords(spoken).back(), c.name);

@@ -84,8 +84,8 @@ TEST(SlideRules, AgreeWithTheGeometryOfTheBox) {
                     bool roomy = !target.empty();
                     for (int cell : target)
                         if (!before.contains(cell) && cells[cell] != PieceEmpty) roomy = false;
-                    SCOPED_TRACE(testing::Message() << "shape " << shape << " anchor " << anchor
-                                                    << " direction " << d << " crowded " << crowded);
+                    SCOPED_TRACE(testing::Message() << "shape " << shape << " anchor " << anchor << " direction " << d
+                                                    << " crowded " << crowded);
                     ASSERT_EQ(slideAllowed(cells, anchor, direction, shape), roomy);
                     if (!roomy) continue;
                     PieceCode expected[21];
@@ -138,7 +138,11 @@ TEST(Slides, AMadeSlideMovesDrawsSoundsSaysAndCounts) {
 }
 
 TEST(Slides, EachDirectionHasItsTune) {
-    struct Case { int cell; headless::Key key; std::pair<unsigned, unsigned> second; };
+    struct Case {
+        int cell;
+        headless::Key key;
+        std::pair<unsigned, unsigned> second;
+    };
     // Course 1: apprentice 17 right, apprentice 20 left, apprentice 14 down,
     // then from the won space: maid at 9... keep to moves course 1 allows.
     const Case cases[] = {
@@ -163,7 +167,11 @@ TEST(Slides, EachDirectionHasItsTune) {
 }
 
 TEST(Slides, ARefusedSlideAlarmsAndChangesNothing) {
-    struct Case { int cell; headless::Key key; int blanks; };
+    struct Case {
+        int cell;
+        headless::Key key;
+        int blanks;
+    };
     // Edge: apprentice 17 down (box row 5); father 1 up (box row 1); mother 4
     // right (box column 4).  Room: the daughter down onto the apprentices;
     // apprentice 10 left onto the maid.
@@ -174,8 +182,7 @@ TEST(Slides, ARefusedSlideAlarmsAndChangesNothing) {
         Result before = headless::play({"1"}, Script().key(cellKey(0, c.cell)).stop());
         std::vector<pc98::Cell> screen(machine::console().cells(), machine::console().cells() + 80 * 24);
         std::vector<PieceCode> table(cellTable + 1, cellTable + 21);
-        Result run = headless::play({"1"}, Script().key(cellKey(0, c.cell)).key(c.key).stop(),
-                                    {.speechPresent = true});
+        Result run = headless::play({"1"}, Script().key(cellKey(0, c.cell)).key(c.key).stop(), {.speechPresent = true});
         SCOPED_TRACE(testing::Message() << "cell " << c.cell);
         EXPECT_EQ(gameState.moveCount, 0);
         EXPECT_EQ(std::vector<PieceCode>(cellTable + 1, cellTable + 21), table);
@@ -217,7 +224,10 @@ void setUpDaughter(int anchor, int emptyA, int emptyB) {
 }  // namespace
 
 TEST(Slides, TheDaughterWinsFromEachSideThatLeadsToTheExit) {
-    struct Case { int anchor, emptyA, emptyB; void (*slide)(); };
+    struct Case {
+        int anchor, emptyA, emptyB;
+        void (*slide)();
+    };
     const Case cases[] = {
         {10, 18, 19, slideDown},
         {13, 15, 19, slideRight},

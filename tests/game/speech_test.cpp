@@ -31,13 +31,14 @@ void expectRowTwoBlank() {
 // Course 1: one word of every kind the game says in play.
 Script everyKindOfWord() {
     Script script;
-    script.key(keys::pad('2'))          // the apprentice on cell 14: ｺｿﾞｰ
-        .key(keys::Down)                // a slide: ｲﾄﾞｰ
-        .key(keys::Space)               // the count: 1ｶｲ
-        .key(keys::pad('.'))            // empty cell 19: ｱｷ
-        .key(keys::main('s'))           // names nothing: a blank
-        .key(keys::function(1))         // refused: the alarm's blank
-        .key(keys::main('n'))           // the layout: ﾉｰﾄｲﾁ, spoken only
+    script
+        .key(keys::pad('2'))     // the apprentice on cell 14: ｺｿﾞｰ
+        .key(keys::Down)         // a slide: ｲﾄﾞｰ
+        .key(keys::Space)        // the count: 1ｶｲ
+        .key(keys::pad('.'))     // empty cell 19: ｱｷ
+        .key(keys::main('s'))    // names nothing: a blank
+        .key(keys::function(1))  // refused: the alarm's blank
+        .key(keys::main('n'))    // the layout: ﾉｰﾄｲﾁ, spoken only
         .stop();
     return script;
 }
@@ -47,8 +48,7 @@ Script everyKindOfWord() {
 TEST(Speech, WithTheDriverEveryWordReachesItInOrderAndNothingIsWritten) {
     Result run = headless::play({"1"}, everyKindOfWord(), driver(true));
     ASSERT_EQ(run.end, Result::End::Stopped);
-    EXPECT_EQ(spokenWords(run),
-              (std::vector<std::string> {"ﾌﾟﾚｲ", "ｺｿﾞｰ", "ｲﾄﾞｰ", "1ｶｲ", "ｱｷ", " ", " ", "ﾉｰﾄｲﾁ"}));
+    EXPECT_EQ(spokenWords(run), (std::vector<std::string> {"ﾌﾟﾚｲ", "ｺｿﾞｰ", "ｲﾄﾞｰ", "1ｶｲ", "ｱｷ", " ", " ", "ﾉｰﾄｲﾁ"}));
     EXPECT_EQ(takeHiddenTexts(), std::vector<std::string> {});
     expectRowTwoBlank();
     EXPECT_EQ(gameState.speechState, SpeechPresent);
@@ -76,8 +76,9 @@ class PieceNames : public testing::TestWithParam<bool> {};
 TEST_P(PieceNames, EveryNameSpokenOrHidden) {
     const bool present = GetParam();
     Script script;
-    script.keys({keys::HomeClr, keys::Help, keys::pad('/'), keys::pad('4'), keys::pad('5'), keys::pad('+'),
-                 keys::pad('2'), keys::pad(','), keys::pad('6')})
+    script
+        .keys({keys::HomeClr, keys::Help, keys::pad('/'), keys::pad('4'), keys::pad('5'), keys::pad('+'),
+               keys::pad('2'), keys::pad(','), keys::pad('6')})
         .stop();
     Result run = headless::play({"5"}, script, driver(present));
     ASSERT_EQ(run.end, Result::End::Stopped);

@@ -3,8 +3,8 @@
 
 #include "platform/pc98/beeper.h"
 #include "platform/pc98/display.h"
-#include "platform/pc98/shift_jis.h"
 #include "platform/pc98/screen_dump.h"
+#include "platform/pc98/shift_jis.h"
 #include "tests/support/headless_keys.h"
 
 #include <cmath>

@@ -79,7 +79,6 @@ std::string expectedTune(std::initializer_list<std::pair<unsigned, unsigned>> st
 // Words spoken in a run, as UTF-8.
 std::vector<std::string> spokenWords(const headless::Result& run);
 
-
 // The tunes of a run, each as tuneLog writes it and ending with its
 // silence ("... 2000/0 -"), in the order they were played.
 std::vector<std::string> tunesHeard(const headless::Result& run);

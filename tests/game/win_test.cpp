@@ -30,7 +30,8 @@ TEST(Win, CourseOnePlayedFromTheKeyboardShowsTheWinScreen) {
     EXPECT_EQ(gameState.moveCount, 46);
     EXPECT_EQ(rowBytes(3).substr(60), "移動回数４６"_sj);
     EXPECT_EQ(bytesAt(33, 24, 16), "▼▼▼▼▼▼▼▼"_sj);
-    EXPECT_EQ(rowBytes(25), std::string(" おめでとう。"_sj) + " "  + "移動回数４６でチャレンジ１をクリアできました。再挑戦 ？"_sj);
+    EXPECT_EQ(rowBytes(25),
+              std::string(" おめでとう。"_sj) + " " + "移動回数４６でチャレンジ１をクリアできました。再挑戦 ？"_sj);
 }
 
 TEST(Win, ReturnClearsTheWinAwayAndOffersCourseSelection) {

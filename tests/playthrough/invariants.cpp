@@ -13,9 +13,7 @@ namespace zomotest {
 namespace {
 
 std::string at(int cell) { return "cell " + std::to_string(cell); }
-std::string place(int column, int row) {
-    return "column " + std::to_string(column) + ", row " + std::to_string(row);
-}
+std::string place(int column, int row) { return "column " + std::to_string(column) + ", row " + std::to_string(row); }
 
 constexpr std::uint16_t TopLeft = 0x86AE, TopRight = 0x86B2, BottomLeft = 0x86B6, BottomRight = 0x86BA,
                         Horizontal = 0x86A2, Vertical = 0x86A4;

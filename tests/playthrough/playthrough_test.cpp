@@ -42,8 +42,8 @@ const Way ways[] = {
 // What the screen and the game showed while the game waited for a key.
 struct Picture {
     std::string row3, row5, row23, row24, row25;
-    std::string daughterName;       // where the daughter's name stands at anchor 14
-    std::string exitRows;           // rows 20-23 over the exit, columns 33-48
+    std::string daughterName;  // where the daughter's name stands at anchor 14
+    std::string exitRows;      // rows 20-23 over the exit, columns 33-48
     int moveCount, course, keyLayout, elapsedSeconds, restartFlag;
 };
 

@@ -103,11 +103,11 @@ struct Watch {
     RandomPlayer player {20261220};
     long keysLeft = 0;
     long keysTyped = 0;
-    std::string fault;       // the first fault, with the key it followed
+    std::string fault;  // the first fault, with the key it followed
     CellTable lastTable {};
     bool tableKnown = false;
-    int slides = 0;          // slides seen since the present game began
-    int ctrlPresents = 0;    // how long CTRL is still held, in screen updates
+    int slides = 0;        // slides seen since the present game began
+    int ctrlPresents = 0;  // how long CTRL is still held, in screen updates
     std::uint8_t keyState = 0;
     long wins = 0, courseChanges = 0, panics = 0;
 
@@ -138,8 +138,7 @@ struct Watch {
         std::memcpy(lastTable, cellTable, sizeof lastTable);
         tableKnown = true;
         if (gameState.moveCount != slides) {
-            return "move count " + std::to_string(gameState.moveCount) + " after " + std::to_string(slides) +
-                   " slides";
+            return "move count " + std::to_string(gameState.moveCount) + " after " + std::to_string(slides) + " slides";
         }
         return "";
     }

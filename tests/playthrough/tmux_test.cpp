@@ -49,12 +49,14 @@ TEST(TerminalPlaythrough, CourseOneTypedIntoTheGameInTmuxEndsOnTheWinText) {
             // One slide at a time, as a player waits for the tune: the key
             // buffer holds sixteen keys, no more.
             ++slides;
-            ASSERT_TRUE(tmux.waitForRow(3, "移動回数" + fullWidth(slides))) << "slide " << slides << ": " << tmux.row(3);
+            ASSERT_TRUE(tmux.waitForRow(3, "移動回数" + fullWidth(slides)))
+                << "slide " << slides << ": " << tmux.row(3);
         }
     }
     EXPECT_EQ(slides, 46);
     ASSERT_TRUE(tmux.waitForRow(25, "再挑戦 ？")) << tmux.row(25);
-    EXPECT_NE(tmux.row(25).find(" おめでとう。 移動回数４６でチャレンジ１をクリアできました。再挑戦 ？"), std::string::npos)
+    EXPECT_NE(tmux.row(25).find(" おめでとう。 移動回数４６でチャレンジ１をクリアできました。再挑戦 ？"),
+              std::string::npos)
         << tmux.row(25);
     EXPECT_NE(tmux.row(3).find("移動回数４６"), std::string::npos);
     // The eight marks in the exit (a terminal may give each one column and a

@@ -30,7 +30,8 @@ inline std::string tmuxKey(const std::string& name, int layout) {
         bool padKey = name.size() == 1 && std::string("0123456789-/*+.").find(name[0]) != std::string::npos;
         return padKey ? "KP" + name : "";
     }
-    if (name.size() == 1 && name[0] >= 'A' && name[0] <= 'Z') return std::string(1, static_cast<char>(name[0] - 'A' + 'a'));
+    if (name.size() == 1 && name[0] >= 'A' && name[0] <= 'Z')
+        return std::string(1, static_cast<char>(name[0] - 'A' + 'a'));
     return name;  // F5 .. F9, digits and signs as they are
 }
 
@@ -71,7 +72,8 @@ inline std::string terminalKey(const std::string& name, int layout, bool linuxCo
     if (name == "F7") return "\x1b[18~";
     if (name == "F8") return "\x1b[19~";
     if (name == "F9") return "\x1b[20~";
-    if (name.size() == 1 && name[0] >= 'A' && name[0] <= 'Z') return std::string(1, static_cast<char>(name[0] - 'A' + 'a'));
+    if (name.size() == 1 && name[0] >= 'A' && name[0] <= 'Z')
+        return std::string(1, static_cast<char>(name[0] - 'A' + 'a'));
     return name;
 }
 

@@ -37,8 +37,7 @@ inline std::string fullWidthKana(const std::string& text) {
     static const char* const halfVoiced[] = {"パ", "ピ", "プ", "ペ", "ポ"};
     // The code point of a three-byte character at i, or 0.
     auto codeAt = [&](std::size_t i) -> int {
-        if (i + 2 >= text.size() + 0 || (static_cast<unsigned char>(text[i]) & 0xF0) != 0xE0)
-            return 0;
+        if (i + 2 >= text.size() + 0 || (static_cast<unsigned char>(text[i]) & 0xF0) != 0xE0) return 0;
         return (static_cast<unsigned char>(text[i]) & 0x0F) << 12 |
                (static_cast<unsigned char>(text[i + 1]) & 0x3F) << 6 | (static_cast<unsigned char>(text[i + 2]) & 0x3F);
     };
@@ -53,8 +52,7 @@ inline std::string fullWidthKana(const std::string& text) {
         i += 3;
         int mark = codeAt(i);
         for (std::size_t v = 0; v < voiceable.size(); ++v) {
-            if (kana != voiceable[v])
-                continue;
+            if (kana != voiceable[v]) continue;
             if (mark == 0xFF9E) {
                 kana = voiced[v];
                 i += 3;
@@ -113,14 +111,16 @@ inline int kindNamed(const std::string& name, int columns, int rows, words::Lang
         std::string spoken = words::spoken(pieceKinds[k].name, language);
         ShapeSize size = shapeSizes[pieceKinds[k].shape];
         bool sized = columns == 0 || (size.width == columns && size.height == rows);
-        if (fullWidthKana(spoken) == fullWidthKana(name) && sized)
-            return k;
+        if (fullWidthKana(spoken) == fullWidthKana(name) && sized) return k;
     }
     return -1;
 }
 
 }  // namespace readback
 
+// The board's words read back clause by clause, in one pass that follows
+// the sentence (longer than most functions: the clauses' order is the
+// reading, and split up it would be read in pieces).
 inline HeardBoard heardBoard(const std::string& text, words::Language language) {
     using namespace readback;
     const bool ja = language == words::Language::Japanese;
@@ -129,8 +129,7 @@ inline HeardBoard heardBoard(const std::string& text, words::Language language) 
     b.kind.fill(-1);
     b.kind[0] = 0;  // no cell
     auto fail = [&](const std::string& why) {
-        if (b.fault.empty())
-            b.fault = why;
+        if (b.fault.empty()) b.fault = why;
         return b;
     };
     for (const std::string& sentence : split(text, ja ? "。" : ". ")) {
@@ -147,14 +146,12 @@ inline HeardBoard heardBoard(const std::string& text, words::Language language) 
             }
         }
         int kind = kindNamed(name, columns, rows, language);
-        if (kind < 0)
-            return fail("no piece is called \"" + items[0] + "\"");
+        if (kind < 0) return fail("no piece is called \"" + items[0] + "\"");
         if (columns == 0) {
             ShapeSize size = shapeSizes[pieceKinds[kind].shape];
             columns = size.width;
             rows = size.height;
-            if ((columns == 1) != (rows == 1))
-                return fail(name + " said without tall or wide");
+            if ((columns == 1) != (rows == 1)) return fail(name + " said without tall or wide");
         }
         for (std::size_t i = 1; i < items.size(); ++i) {
             std::smatch m;
@@ -168,8 +165,7 @@ inline HeardBoard heardBoard(const std::string& text, words::Language language) 
                 for (int dy = 0; dy < rows; ++dy) {
                     for (int dx = 0; dx < columns; ++dx) {
                         int cell = anchor + dy * BoardColumns + dx;
-                        if (b.kind[cell] != -1)
-                            return fail("cell " + std::to_string(cell) + " said twice");
+                        if (b.kind[cell] != -1) return fail("cell " + std::to_string(cell) + " said twice");
                         b.kind[cell] = kind;
                         b.anchor[cell] = anchor;
                     }
@@ -185,21 +181,18 @@ inline HeardBoard heardBoard(const std::string& text, words::Language language) 
                 b.rowsAboveExit = b.columnsRightOfExit = 0;
             } else if (std::regex_match(item, m, rowsAbove)) {
                 b.rowsAboveExit = std::stoi(m[1]);
-                if (b.columnsRightOfExit == -99)
-                    b.columnsRightOfExit = 0;
+                if (b.columnsRightOfExit == -99) b.columnsRightOfExit = 0;
             } else if (std::regex_match(item, m, columnsOff)) {
                 bool right = m[2] == (ja ? "ミギ" : "right");
                 b.columnsRightOfExit = right ? std::stoi(m[1]) : -std::stoi(m[1]);
-                if (b.rowsAboveExit == -99)
-                    b.rowsAboveExit = 0;
+                if (b.rowsAboveExit == -99) b.rowsAboveExit = 0;
             } else {
                 return fail("\"" + item + "\" is neither a place nor the exit");
             }
         }
     }
     for (int cell = 1; cell <= BoardCells; ++cell) {
-        if (b.kind[cell] == -1)
-            return fail("nothing said of cell " + std::to_string(cell));
+        if (b.kind[cell] == -1) return fail("nothing said of cell " + std::to_string(cell));
     }
     return b;
 }
@@ -220,8 +213,7 @@ inline HeardPicked heardPicked(const std::string& text, words::Language language
         p.empty = true;
         return p;
     }
-    if (last == (ja ? "ウゴケナイ" : "cannot slide"))
-        return p;
+    if (last == (ja ? "ウゴケナイ" : "cannot slide")) return p;
     const std::string lead = ja ? "" : "slides ";
     const std::string tail = ja ? " ニ ウゴケル" : "";
     if (!last.starts_with(lead) || !last.ends_with(tail)) {
@@ -234,11 +226,9 @@ inline HeardPicked heardPicked(const std::string& text, words::Language language
     for (const std::string& way : readback::split(ways, ja ? " ト " : " or ")) {
         bool known = false;
         for (int w = 0; w < 4; ++w) {
-            if (way == (ja ? ja4 : en4)[w])
-                p.ways[w] = known = true;
+            if (way == (ja ? ja4 : en4)[w]) p.ways[w] = known = true;
         }
-        if (!known)
-            p.fault = "\"" + way + "\" is no way";
+        if (!known) p.fault = "\"" + way + "\" is no way";
     }
     return p;
 }

@@ -72,8 +72,8 @@ public:
         }
         std::string line = "ulimit -c 0; stty -a > " + file("before") + "; sh -c " +
                            shellQuoted("echo $$ > " + file("pid") + "; " + game) + "; status=$?; stty -a > " +
-                           file("after") + "; echo $status > " + file("code.tmp") + "; mv " + file("code.tmp") +
-                           " " + file("code") + "; exec sleep 3600";
+                           file("after") + "; echo $status > " + file("code.tmp") + "; mv " + file("code.tmp") + " " +
+                           file("code") + "; exec sleep 3600";
         run(line, rows);
     }
 
@@ -82,7 +82,8 @@ public:
     // it writes them into dir() itself, under the names start() uses
     // (before, pid, after, and code, written last).
     void run(const std::string& commandLine, int rows = 25) {
-        std::string command = "new-session -d -x 80 -y " + std::to_string(rows) + " -s game " + shellQuoted(commandLine);
+        std::string command =
+            "new-session -d -x 80 -y " + std::to_string(rows) + " -s game " + shellQuoted(commandLine);
         if (!recordFromTheStart_.empty()) {
             // in the same tmux command, before tmux reads anything the pane writes
             command += " ';' " + pipeTo(recordFromTheStart_);

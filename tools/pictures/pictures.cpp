@@ -202,7 +202,8 @@ int iconSource(const std::string& sizeWord, const std::string& path) {
         << "#include \"platform/window/icon.h\"\n\nnamespace window {\n\n"
         << "const int IconSize = " << dots.width << ";\n"
         << "const unsigned char iconDots[] = {";
-    for (std::size_t i = 0; i < dots.rgba.size(); ++i) out << (i % 16 == 0 ? "\n    " : " ") << int(dots.rgba[i]) << ",";
+    for (std::size_t i = 0; i < dots.rgba.size(); ++i)
+        out << (i % 16 == 0 ? "\n    " : " ") << int(dots.rgba[i]) << ",";
     out << "\n};\n\n}  // namespace window\n";
     out.close();
     if (!out) {
@@ -232,8 +233,8 @@ int check(const std::string& directory, const std::string& fresh) {
             std::cerr << "zomo-pictures: " << error << "\n";
             status = 1;
         } else if (!(committed == picture)) {
-            std::cerr << "zomo-pictures: " << directory << "/" << p.file << " is not what the game shows now ("
-                      << fresh << "/" << p.file << "); copy that over if the change is meant\n";
+            std::cerr << "zomo-pictures: " << directory << "/" << p.file << " is not what the game shows now (" << fresh
+                      << "/" << p.file << "); copy that over if the change is meant\n";
             status = 1;
         }
     }

@@ -100,7 +100,8 @@ TEST(Guide, EachProgramHasItsSections) {
     const Case cases[] = {
         {Program::Terminal,
          {"options", "goal", "pieces", "play", "questions", "here", "listen", "map", "settings", "exit"}},
-        {Program::Window, {"options", "goal", "pieces", "play", "questions", "here", "listen", "map", "settings", "exit"}},
+        {Program::Window,
+         {"options", "goal", "pieces", "play", "questions", "here", "listen", "map", "settings", "exit"}},
         {Program::Page, {"goal", "pieces", "play", "questions", "listen", "map"}},
         {Program::Solver, {"options", "output", "map", "exit"}},
     };
@@ -198,8 +199,10 @@ TEST(Guide, MapsShowEachCellsKeyInItsPlace) {
         const std::string title = guide::layoutTitle(layout, Language::English);
         EXPECT_EQ(lines[0].substr(box.start, title.size()), title);
         for (int row = 0; row < guide::MapRows; ++row) {
-            EXPECT_EQ(lines[static_cast<std::size_t>(3 + 2 * row)].substr(box.start, box.length), lines[1].substr(box.start, box.length));
-            std::istringstream cells(lines[static_cast<std::size_t>(2 + 2 * row)].substr(box.start + 1, box.length - 1));
+            EXPECT_EQ(lines[static_cast<std::size_t>(3 + 2 * row)].substr(box.start, box.length),
+                      lines[1].substr(box.start, box.length));
+            std::istringstream cells(
+                lines[static_cast<std::size_t>(2 + 2 * row)].substr(box.start + 1, box.length - 1));
             for (int column = 0; column < guide::MapColumns; ++column) {
                 std::string cell, key;
                 ASSERT_TRUE(std::getline(cells, cell, '|'));
@@ -264,8 +267,8 @@ TEST(Guide, LanguageFollowsTheLocale) {
 // The template's marked lines become the guide's parts; every other line
 // stays; the text is troff that no line of it can take for a request.
 TEST(Guide, ManualPagesTakeTheGuideWhereTheTemplateSays) {
-    const std::string page =
-        guide::manualPage(Program::Terminal, ".TH X\n.\\\" guide: play\n.SH TERMINALS\n.\\\" guide: settings\n.SH END\n");
+    const std::string page = guide::manualPage(
+        Program::Terminal, ".TH X\n.\\\" guide: play\n.SH TERMINALS\n.\\\" guide: settings\n.SH END\n");
     EXPECT_EQ(page.rfind(".TH X\n.SH OPTIONS\n", 0), 0u) << page;
     for (const char* heading : {".SH OPTIONS\n", ".SH \"HOW TO PLAY\"\n", ".SH KEYS\n", ".SH \"CELL KEYS\"\n",
                                 ".SH TERMINALS\n", ".SH ENVIRONMENT\n", ".SH \"EXIT STATUS\"\n", ".SH END\n"}) {
@@ -297,10 +300,11 @@ TEST(Guide, TheReadmeHasTheGuidesMapsAndSettings) {
     const std::string readme = text.str();
     const std::size_t maps = readme.find(guide::readmeMaps());
     ASSERT_NE(maps, std::string::npos) << "the README's maps are not these:\n" << guide::readmeMaps();
-    std::size_t lineOfLast = 1 + static_cast<std::size_t>(std::count(readme.begin(), readme.begin() + static_cast<long>(
-        maps + guide::readmeMaps().size() - 1), '\n'));
+    std::size_t lineOfLast =
+        1 + static_cast<std::size_t>(std::count(
+                readme.begin(), readme.begin() + static_cast<long>(maps + guide::readmeMaps().size() - 1), '\n'));
     EXPECT_LE(lineOfLast, 120u);
-    EXPECT_NE(readme.find(guide::readmeSettings()), std::string::npos)
-        << "the README's settings are not these:\n" << guide::readmeSettings();
+    EXPECT_NE(readme.find(guide::readmeSettings()), std::string::npos) << "the README's settings are not these:\n"
+                                                                       << guide::readmeSettings();
 }
 #endif

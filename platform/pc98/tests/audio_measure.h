@@ -60,8 +60,7 @@ inline std::vector<Segment> soundSegments(const std::vector<std::int16_t>& s, st
 
 // Positions (with linear interpolation) where the signal changes sign,
 // within [start, start + length).
-inline std::vector<double> zeroCrossings(const std::vector<std::int16_t>& s, std::size_t start,
-                                         std::size_t length) {
+inline std::vector<double> zeroCrossings(const std::vector<std::int16_t>& s, std::size_t start, std::size_t length) {
     std::vector<double> at;
     int previousSample = 0;
     std::size_t previousIndex = 0;
@@ -81,8 +80,7 @@ inline std::vector<double> zeroCrossings(const std::vector<std::int16_t>& s, std
 }
 
 // Frequency from the zero crossings: half a cycle between neighbours.
-inline double crossingFrequency(const std::vector<std::int16_t>& s, std::size_t start,
-                                std::size_t length) {
+inline double crossingFrequency(const std::vector<std::int16_t>& s, std::size_t start, std::size_t length) {
     std::vector<double> at = zeroCrossings(s, start, length);
     if (at.size() < 3) {
         return 0.0;

@@ -21,8 +21,8 @@ TEST(SampleAt, MillisecondsAreWhole48SampleSteps) {
         std::uint64_t us;
         std::int64_t sample;
     } cases[] = {
-        {0, 0}, {20, 0}, {21, 1}, {1000, 48}, {2000, 96}, {1002000, 48096},
-        {999999, 47999}, {1000000000000000ull, 48000000000000ll},
+        {0, 0},     {20, 0},          {21, 1},         {1000, 48},
+        {2000, 96}, {1002000, 48096}, {999999, 47999}, {1000000000000000ull, 48000000000000ll},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(sampleAt(c.us), c.sample) << c.us << " us";
@@ -261,8 +261,7 @@ TEST(BeeperRenderer, TunesSoundForExactlyTheirLength) {
             ASSERT_EQ(sound.size(), 1u);
             EXPECT_EQ(sound[0].start, 4800u);
             EXPECT_EQ(static_cast<std::int64_t>(sound[0].length), c.samples);
-            EXPECT_NEAR(audiotest::crossingFrequency(out, sound[0].start, sound[0].length), c.meanHz,
-                        c.meanHz * 0.003);
+            EXPECT_NEAR(audiotest::crossingFrequency(out, sound[0].start, sound[0].length), c.meanHz, c.meanHz * 0.003);
             EXPECT_TRUE(renderer.idle());
             EXPECT_EQ(renderer.quietSamples(), 4800);
         }
@@ -363,8 +362,7 @@ struct Played {
     std::int64_t lead = 0;
 };
 
-Played play(const std::vector<Arrival>& arrivals, std::int64_t from, std::int64_t to,
-            pc98::Playhead& playhead) {
+Played play(const std::vector<Arrival>& arrivals, std::int64_t from, std::int64_t to, pc98::Playhead& playhead) {
     pc98::BeeperTimeline timeline;
     Played played;
     std::size_t next = 0;
@@ -440,13 +438,12 @@ TEST(PlayheadLateChanges, ATuneOnTimeOrLateAsAWholeKeepsEveryNote) {
         const char* name;
         std::int64_t late;  // samples every change of the tune arrives after its stamp
         int lateStarts;     // -1: depends on when the device calls
-    } cases[] = {{"on time", 10, 0}, {"a little late", 200, -1}, {"30 ms late", 30 * 48, 1},
-                 {"200 ms late", 200 * 48, 1}};
+    } cases[] = {
+        {"on time", 10, 0}, {"a little late", 200, -1}, {"30 ms late", 30 * 48, 1}, {"200 ms late", 200 * 48, 1}};
     for (const Case& c : cases) {
         pc98::Playhead playhead;
         std::vector<BeeperEvent> events = tuneEvents(1000000, farewell);
-        Played played = play(arriving(events, {c.late}), sampleAt(1000000) - 4800,
-                             sampleAt(1000000) + 48000, playhead);
+        Played played = play(arriving(events, {c.late}), sampleAt(1000000) - 4800, sampleAt(1000000) + 48000, playhead);
         std::vector<std::vector<Stretch>> tunes = tunesPlayed(played);
         ASSERT_EQ(tunes.size(), 1u) << c.name;
         EXPECT_EQ(tunes[0], notesOf(farewell)) << c.name;

@@ -9,8 +9,8 @@
 
 #include "platform/pc98/display.h"
 #include "platform/pc98/screen_dump.h"
-#include "platform/sjis_literal.h"
 #include "platform/pc98/text_console.h"
+#include "platform/sjis_literal.h"
 
 namespace {
 

@@ -186,7 +186,9 @@ TEST(Keyboard, GameDefinitionsRoundTripAndTakeEffect) {
 }
 
 TEST(Keyboard, EmptyDefinitionTypesNothing) {
-    const std::string empties[] = {"", "\xFE F01 ", "\xFE" "ab"};
+    const std::string empties[] = {"", "\xFE F01 ",
+                                   "\xFE"
+                                   "ab"};
     for (const std::string& empty : empties) {
         Keyboard keyboard;
         define(keyboard, 1, empty);

@@ -42,7 +42,8 @@ TEST(ShiftJis, SplitsATextIntoCodes) {
         {"the lowest and highest trail", "\x88\x40\x88\xFC", {0x8840, 0x88FC}},
         {"a trail from 0x80 on, a lead byte among them", "\x81\x80\x81\x88", {0x8180, 0x8188}},
         {"the ends of the lead ranges", "\x81\x40\x9F\x40\xE0\x40\xFC\x40", {0x8140, 0x9F40, 0xE040, 0xFC40}},
-        {"bytes just outside the lead ranges", "\x80\x40\xA0\x40\xDF\x40\xFD\x40",
+        {"bytes just outside the lead ranges",
+         "\x80\x40\xA0\x40\xDF\x40\xFD\x40",
          {0x80, 0x40, 0xA0, 0x40, 0xDF, 0x40, 0xFD, 0x40}},
     };
     for (const Case& c : cases) {
@@ -60,9 +61,9 @@ TEST(ShiftJis, CellsOfACode) {
         std::uint16_t code;
         int cells;
     } cases[] = {
-        {'A', 1},    {0xB1, 1},   {0x88, 1},     // one-byte codes, a lone lead byte among them
+        {'A', 1},    {0xB1, 1},   {0x88, 1},                 // one-byte codes, a lone lead byte among them
         {0x853F, 2}, {0x8540, 1}, {0x869E, 1}, {0x869F, 2},  // the NEC half-width rows 9 to 11
-        {0x86A2, 2}, {0x88DA, 2}, {0x81A5, 2},   // a box glyph, 移, ▼
+        {0x86A2, 2}, {0x88DA, 2}, {0x81A5, 2},               // a box glyph, 移, ▼
     };
     for (const Case& c : cases) {
         EXPECT_EQ(pc98::cellsOf(c.code), c.cells) << std::hex << c.code;
@@ -75,13 +76,13 @@ TEST(ShiftJis, TextAsUtf8) {
         const char* utf8;
         const char* withQuestionMarks;  // missing = '?'
     } cases[] = {
-        {"ﾑｽﾒ"_sj, "ﾑｽﾒ", "ﾑｽﾒ"},                  // half-width katakana, one byte each
-        {"ｲﾄﾞｰ"_sj, "ｲﾄﾞｰ", "ｲﾄﾞｰ"},               // with sound marks
+        {"ﾑｽﾒ"_sj, "ﾑｽﾒ", "ﾑｽﾒ"},     // half-width katakana, one byte each
+        {"ｲﾄﾞｰ"_sj, "ｲﾄﾞｰ", "ｲﾄﾞｰ"},  // with sound marks
         {"125ｶｲ"_sj, "125ｶｲ", "125ｶｲ"},
         {" "_sj, " ", " "},
         {"移動回数０"_sj, "移動回数０", "移動回数０"},
-        {"\x83\x5E", "タ", "タ"},                  // a trail byte below 0x80
-        {"\\", "¥", "¥"},                          // the PC-98 font's yen sign
+        {"\x83\x5E", "タ", "タ"},                        // a trail byte below 0x80
+        {"\\", "¥", "¥"},                                // the PC-98 font's yen sign
         {kana + "\x88", "ｱ", "ｱ?"},                      // a lead byte cut off at the end
         {"\x88 " + kana, " ｱ", "? ｱ"},                   // a lead byte before a byte that is no trail
         {"\x80\xA0\xFD\xFE\xFF" + kana, "ｱ", "?????ｱ"},  // bytes that stand for nothing

@@ -30,7 +30,9 @@ struct ToneCase {
 };
 
 // Its name in test listings and failures.
-void PrintTo(const ToneCase& c, std::ostream* os) { *os << c.askedHz << " Hz asked: counter " << c.counter << ", " << c.soundingHz << " Hz sounding"; }
+void PrintTo(const ToneCase& c, std::ostream* os) {
+    *os << c.askedHz << " Hz asked: counter " << c.counter << ", " << c.soundingHz << " Hz sounding";
+}
 
 class ToneFrequency : public testing::TestWithParam<ToneCase> {};
 
@@ -39,8 +41,7 @@ TEST_P(ToneFrequency, SoundsTheTimersToneNotTheAskedOne) {
     ASSERT_EQ(pc98::beeperCounter(c.askedHz), c.counter);
     ASSERT_NEAR(pc98::beeperSoundingHz(c.counter), c.soundingHz, 0.01);
     std::vector<std::int16_t> second = steadyTone(c.counter, 48000);
-    EXPECT_NEAR(audiotest::crossingFrequency(second, 0, second.size()), c.soundingHz,
-                c.soundingHz * 2e-4);
+    EXPECT_NEAR(audiotest::crossingFrequency(second, 0, second.size()), c.soundingHz, c.soundingHz * 2e-4);
     // One period of the tone in samples, as the device plays it.
     std::vector<double> at = audiotest::zeroCrossings(second, 0, second.size());
     double period = 2.0 * (at.back() - at.front()) / (at.size() - 1);
@@ -66,8 +67,8 @@ INSTANTIATE_TEST_SUITE_P(Beeper, ToneFrequency,
 // every character code (code x 50 and code x 75).
 std::vector<std::uint16_t> everyCounterTheGamePlays() {
     std::set<std::uint16_t> counters;
-    for (unsigned hz : {750u, 1000u, 2300u, 2600u, 6000u, 1750u, 1400u, 712u, 950u, 1425u, 1900u,
-                        1200u, 1345u, 1070u, 1600u, 800u, 880u, 1550u, 1760u, 2000u}) {
+    for (unsigned hz : {750u,  1000u, 2300u, 2600u, 6000u, 1750u, 1400u, 712u,  950u,  1425u,
+                        1900u, 1200u, 1345u, 1070u, 1600u, 800u,  880u,  1550u, 1760u, 2000u}) {
         counters.insert(pc98::beeperCounter(hz));
     }
     for (unsigned hz = 500; hz <= 1500; hz += 2) {
@@ -85,8 +86,7 @@ TEST(SquareWaveSpectrum, NoToneTheGamePlaysHasAudibleFalseTones) {
         double hz = pc98::beeperSoundingHz(counter);
         std::vector<std::int16_t> s = steadyTone(counter, 1 << 14);
         audiotest::ToneSpectrum t = audiotest::analyseTone(s, hz);
-        EXPECT_NEAR(t.fundamentalBin * 48000.0 / (1 << 14), hz, 48000.0 / (1 << 14))
-            << "counter " << counter;
+        EXPECT_NEAR(t.fundamentalBin * 48000.0 / (1 << 14), hz, 48000.0 / (1 << 14)) << "counter " << counter;
         EXPECT_LE(t.falseToneDb, -25.0) << "counter " << counter << " (" << hz << " Hz)";
     }
 }
@@ -106,8 +106,7 @@ TEST(SquareWaveSpectrum, KeepsTheSquareWavesHarmonicsBelowHearingsTop) {
 TEST(SquareWave, ToneAboveHearingIsSilent) {
     for (std::uint16_t counter : {122, 100, 2, 1}) {  // 20,144 Hz and up
         std::vector<std::int16_t> s = steadyTone(counter, 4800);
-        EXPECT_TRUE(std::all_of(s.begin(), s.end(), [](std::int16_t v) { return v == 0; }))
-            << "counter " << counter;
+        EXPECT_TRUE(std::all_of(s.begin(), s.end(), [](std::int16_t v) { return v == 0; })) << "counter " << counter;
     }
     EXPECT_EQ(pc98::SquareWave::harmonicCount(pc98::beeperSoundingHz(123)), 1);  // 19,980 Hz
 }
@@ -140,7 +139,9 @@ struct JoinCase {
 };
 
 // Its name in test listings and failures.
-void PrintTo(const JoinCase& c, std::ostream* os) { *os << "counter " << c.from << " to " << c.to << " after " << c.samplesBefore << " samples"; }
+void PrintTo(const JoinCase& c, std::ostream* os) {
+    *os << "counter " << c.from << " to " << c.to << " after " << c.samplesBefore << " samples";
+}
 
 class PitchJoin : public testing::TestWithParam<JoinCase> {};
 
@@ -198,8 +199,8 @@ TEST(BeeperVolume, TheSettingScalesTheLevel) {
         const char* setting;
         double dbfs;  // of the RMS level; -inf for silence
     } cases[] = {
-        {nullptr, -20.0}, {"", -20.0}, {"50", -20.0}, {"100", -20.0 + 6.0206}, {"25", -20.0 - 6.0206},
-        {"250", -20.0 + 6.0206}, {"0", -INFINITY}, {"-3", -20.0}, {"loud", -20.0}, {"40%", -20.0},
+        {nullptr, -20.0},        {"", -20.0},      {"50", -20.0}, {"100", -20.0 + 6.0206}, {"25", -20.0 - 6.0206},
+        {"250", -20.0 + 6.0206}, {"0", -INFINITY}, {"-3", -20.0}, {"loud", -20.0},         {"40%", -20.0},
     };
     for (const Case& c : cases) {
         double level = pc98::beeperLevel(c.setting);

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "platform/pc98/screen_dump.h"
-#include "platform/sjis_literal.h"
 #include "platform/pc98/text_console.h"
+#include "platform/sjis_literal.h"
 
 namespace {
 
@@ -33,8 +33,7 @@ std::string line(const TextConsole& screen, int row) {
 }
 
 std::string attributeLine(const TextConsole& screen, int row) {
-    return pc98::dumpAttributes(screen).substr(static_cast<std::size_t>(row - 1) * (pc98::Columns + 1),
-                                               pc98::Columns);
+    return pc98::dumpAttributes(screen).substr(static_cast<std::size_t>(row - 1) * (pc98::Columns + 1), pc98::Columns);
 }
 
 // Every wide character has both halves, next to each other, with one code.
@@ -199,7 +198,9 @@ struct SgrCase {
 };
 
 // Its name in test listings and failures.
-void PrintTo(const SgrCase& c, std::ostream* os) { *os << testing::PrintToString(std::string(c.bytes)) << " gives attribute " << static_cast<int>(c.attribute); }
+void PrintTo(const SgrCase& c, std::ostream* os) {
+    *os << testing::PrintToString(std::string(c.bytes)) << " gives attribute " << static_cast<int>(c.attribute);
+}
 
 // Its name in test listings: each sequence as Sgr and its parameters,
 // "\x1b[7;31m" as Sgr7And31, "\x1b[m" as Sgr.
@@ -416,7 +417,12 @@ TEST(TextConsole, CharacterCutBetweenWritesIsJoinedByTheNext) {
     for (bool viaConsole : {false, true}) {
         TextConsole screen;
         viaConsole ? console(screen, "a\x88") : text(screen, "a\x88");
-        viaConsole ? console(screen, "\xda" "b") : text(screen, "\xda" "b");
+        viaConsole ? console(screen,
+                             "\xda"
+                             "b")
+                   : text(screen,
+                          "\xda"
+                          "b");
         SCOPED_TRACE(viaConsole ? "console" : "text");
         EXPECT_EQ(line(screen, 1), "a移b");
         EXPECT_EQ(screen.column(), 5);

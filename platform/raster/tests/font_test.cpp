@@ -26,11 +26,9 @@ TEST(Glyphs, HalfWidthCharactersAreTheirFontRows) {
         std::uint16_t code;
         std::uint32_t unicode;
     } cases[] = {
-        {0xB1, 0xFF71},  // ｱ, half-width katakana
-        {0xDF, 0xFF9F},  // ﾟ, the last of them
-        {'A', 'A'},
-        {'@', '@'},
-        {0x5C, 0x00A5},  // the yen sign, as the PC-98 shows 0x5C
+        {0xB1, 0xFF71},                              // ｱ, half-width katakana
+        {0xDF, 0xFF9F},                              // ﾟ, the last of them
+        {'A', 'A'},     {'@', '@'}, {0x5C, 0x00A5},  // the yen sign, as the PC-98 shows 0x5C
     };
     for (const Case& c : cases) {
         Screen screen;

@@ -45,7 +45,7 @@ std::string cellsWithoutGlyph(const pc98::TextConsole& console) {
             raster::HalfGlyph half;
             raster::WideGlyph wide;
             bool found = cell.part == pc98::CellPart::Single ? raster::halfGlyph(cell.code, half)
-                                                               : raster::wideGlyph(cell.code, wide);
+                                                             : raster::wideGlyph(cell.code, wide);
             if (!found) out += "(" + std::to_string(column) + "," + std::to_string(row) + ")";
         }
     }
@@ -64,8 +64,7 @@ TEST(GamePictures, TheStartUpScreenMatchesItsReferencePicture) {
     std::string path = std::string(ZOMO_RASTER_REFERENCE_DIR) + "/start-up.png";
     std::string error;
     std::vector<int> want = readPng(path, error);
-    ASSERT_TRUE(error.empty()) << error
-                               << "; write it with build/platform/raster/tests/zomo-screen-picture " << path;
+    ASSERT_TRUE(error.empty()) << error << "; write it with build/platform/raster/tests/zomo-screen-picture " << path;
     std::string diff = difference(indicesOf(picture), want);
     if (!diff.empty()) {
         std::string actual = std::string(ZOMO_RASTER_OUTPUT_DIR) + "/start-up.actual.png";
@@ -100,7 +99,8 @@ TEST(GamePictures, EveryScreenOfAWonCourseIsDrawnCellByCellAsAWholeNewPicture) {
         std::vector<bool> inside(static_cast<std::size_t>(raster::Width) * raster::Height, false);
         for (const raster::Rect& r : changed) {
             for (int y = r.y; y < r.y + r.height; ++y) {
-                for (int x = r.x; x < r.x + r.width; ++x) inside[static_cast<std::size_t>(y * raster::Width + x)] = true;
+                for (int x = r.x; x < r.x + r.width; ++x)
+                    inside[static_cast<std::size_t>(y * raster::Width + x)] = true;
             }
         }
         for (std::size_t i = 0; i < inside.size() && fault.empty(); ++i) {

@@ -11,7 +11,8 @@ namespace rastertest {
 std::vector<int> indicesOf(const raster::Rasteriser& picture) {
     std::vector<int> out(static_cast<std::size_t>(raster::Width) * raster::Height);
     for (int y = 0; y < raster::Height; ++y) {
-        for (int x = 0; x < raster::Width; ++x) out[static_cast<std::size_t>(y * raster::Width + x)] = picture.colourIndexAt(x, y);
+        for (int x = 0; x < raster::Width; ++x)
+            out[static_cast<std::size_t>(y * raster::Width + x)] = picture.colourIndexAt(x, y);
     }
     return out;
 }

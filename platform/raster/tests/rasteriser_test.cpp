@@ -40,8 +40,8 @@ std::string expectedA(bool glyph, bool underline, bool verticalLine, bool revers
 }  // namespace
 
 TEST(Rasteriser, TheEightColoursArePureAndOpaque) {
-    const raster::Rgba want[8] = {{0, 0, 0, 255},     {0, 0, 255, 255},   {255, 0, 0, 255},   {255, 0, 255, 255},
-                                  {0, 255, 0, 255},   {0, 255, 255, 255}, {255, 255, 0, 255}, {255, 255, 255, 255}};
+    const raster::Rgba want[8] = {{0, 0, 0, 255},   {0, 0, 255, 255},   {255, 0, 0, 255},   {255, 0, 255, 255},
+                                  {0, 255, 0, 255}, {0, 255, 255, 255}, {255, 255, 0, 255}, {255, 255, 255, 255}};
     Screen screen;
     for (int colour = 0; colour < 8; ++colour) screen.put(colour, 0, ' ', attribute(colour, Visible | Reverse));
     Rasteriser picture;
@@ -79,7 +79,8 @@ TEST(Rasteriser, AttributesDrawTheCellAsThePc98Does) {
         {"both lines", Visible | Underline | VerticalLine, true, expectedA(true, true, true, false, 'c')},
         {"blink, shown phase", Visible | Blink, true, expectedA(true, false, false, false, 'c')},
         {"blink, dark phase", Visible | Blink, false, expectedA(false, false, false, false, 'c')},
-        {"blink, dark phase, underlined", Visible | Blink | Underline, false, expectedA(false, true, false, false, 'c')},
+        {"blink, dark phase, underlined", Visible | Blink | Underline, false,
+         expectedA(false, true, false, false, 'c')},
         {"blink, dark phase, reversed", Visible | Blink | Reverse, false, expectedA(false, false, false, true, 'c')},
         {"no blink, dark phase", Visible, false, expectedA(true, false, false, false, 'c')},
     };
@@ -123,7 +124,9 @@ TEST(RedrawnCells, OneCellWrittenRedrawsOnlyThatCell) {
         for (int x = 0; x < raster::Width; ++x) {
             bool inside = x >= 232 && x < 240 && y >= 64 && y < 80;
             if (inside) continue;
-            ASSERT_EQ(std::memcmp(picture.rgba() + y * raster::Stride + x * 4, before.data() + y * raster::Stride + x * 4, 4), 0)
+            ASSERT_EQ(
+                std::memcmp(picture.rgba() + y * raster::Stride + x * 4, before.data() + y * raster::Stride + x * 4, 4),
+                0)
                 << x << "," << y;
         }
     }
@@ -141,7 +144,9 @@ TEST(RedrawnCells, RunsOfCellsBecomeRectangles) {
     } cases[] = {
         {"a run in a row", {{3, 1}, {4, 1}, {5, 1}}, {{24, 16, 24, 16}}},
         {"two runs in a row", {{3, 1}, {6, 1}}, {{24, 16, 8, 16}, {48, 16, 8, 16}}},
-        {"the same run in rows one under another", {{3, 1}, {4, 1}, {3, 2}, {4, 2}, {3, 3}, {4, 3}}, {{24, 16, 16, 48}}},
+        {"the same run in rows one under another",
+         {{3, 1}, {4, 1}, {3, 2}, {4, 2}, {3, 3}, {4, 3}},
+         {{24, 16, 16, 48}}},
         {"runs of different spans", {{3, 1}, {3, 2}, {4, 2}}, {{24, 16, 8, 16}, {24, 32, 16, 16}}},
         {"the same run in rows apart", {{3, 1}, {3, 3}}, {{24, 16, 8, 16}, {24, 48, 8, 16}}},
         {"the last column", {{79, 24}}, {{632, 384, 8, 16}}},

@@ -28,7 +28,8 @@ std::string fontRows(std::uint32_t unicode) {
         std::ifstream in(ZOMO_UNIFONT_HEX);
         for (std::string line; std::getline(in, line);) {
             std::size_t colon = line.find(':');
-            if (colon != std::string::npos) out[std::stoul(line.substr(0, colon), nullptr, 16)] = line.substr(colon + 1);
+            if (colon != std::string::npos)
+                out[std::stoul(line.substr(0, colon), nullptr, 16)] = line.substr(colon + 1);
         }
         return out;
     }();
@@ -38,7 +39,8 @@ std::string fontRows(std::uint32_t unicode) {
     int perRow = static_cast<int>(hex.size()) / 16;  // hex digits a row: 2 or 4
     std::string out;
     for (int r = 0; r < 16; ++r) {
-        unsigned bits = static_cast<unsigned>(std::stoul(hex.substr(static_cast<std::size_t>(r * perRow), static_cast<std::size_t>(perRow)), nullptr, 16));
+        unsigned bits = static_cast<unsigned>(std::stoul(
+            hex.substr(static_cast<std::size_t>(r * perRow), static_cast<std::size_t>(perRow)), nullptr, 16));
         for (int x = perRow * 4 - 1; x >= 0; --x) out += (bits >> x) & 1 ? '#' : '.';
         out += '\n';
     }

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/raster/rasteriser.h"
 #include "platform/pc98/text_console.h"
+#include "platform/raster/rasteriser.h"
 
 namespace rastertest {
 

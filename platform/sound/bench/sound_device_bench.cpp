@@ -25,8 +25,8 @@
 #include <vector>
 
 #include "platform/pc98/beeper.h"
-#include "platform/sound/sdl_sound.h"
 #include "platform/sound/device_stats.h"
+#include "platform/sound/sdl_sound.h"
 #include "platform/sound/tests/monotonic_clock.h"
 
 namespace {
@@ -114,10 +114,11 @@ Figures playTunes(int count, std::size_t before, std::uint64_t lateStartsBefore,
 }
 
 void print(const char* name, const Figures& f) {
-    std::printf("%-28s %4zu tunes  lag median %5.2f ms  p99 %6.2f ms  max %6.2f ms  late starts %llu  "
-                "late changes %llu  lead at end %.2f ms\n",
-                name, f.tunes, f.medianMs, f.p99Ms, f.maxMs, static_cast<unsigned long long>(f.lateStarts),
-                static_cast<unsigned long long>(f.lateChanges), f.leadMs);
+    std::printf(
+        "%-28s %4zu tunes  lag median %5.2f ms  p99 %6.2f ms  max %6.2f ms  late starts %llu  "
+        "late changes %llu  lead at end %.2f ms\n",
+        name, f.tunes, f.medianMs, f.p99Ms, f.maxMs, static_cast<unsigned long long>(f.lateStarts),
+        static_cast<unsigned long long>(f.lateChanges), f.leadMs);
 }
 
 }  // namespace
@@ -156,8 +157,8 @@ int main(int argc, char** argv) {
 
     sound::DeviceStats s = sound::deviceStats();
     std::vector<std::uint32_t> render = s.renderUs;
-    std::printf("render per 5 ms buffer with sound: median %u us, p99 %u us (%zu buffers)\n",
-                percentile(render, 0.5), percentile(render, 0.99), render.size());
+    std::printf("render per 5 ms buffer with sound: median %u us, p99 %u us (%zu buffers)\n", percentile(render, 0.5),
+                percentile(render, 0.99), render.size());
 
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     double cpu = cpuSeconds();

@@ -19,10 +19,10 @@
 #include <thread>
 #include <vector>
 
-#include "platform/pc98/tests/audio_measure.h"
 #include "platform/pc98/beeper.h"
-#include "platform/sound/sdl_sound.h"
+#include "platform/pc98/tests/audio_measure.h"
 #include "platform/sound/device_stats.h"
+#include "platform/sound/sdl_sound.h"
 #include "platform/sound/tests/monotonic_clock.h"
 
 namespace {
@@ -118,7 +118,7 @@ TEST(SdlSound, DiskDriverRecordsEveryTuneToTheSample) {
     player.pause(150);
     player.play({{1750, 80}, {1400, 180}});  // confirm
     player.pause(150);
-    player.play(sweep());                     // the quit dialog's sweep
+    player.play(sweep());  // the quit dialog's sweep
     player.pause(50);
     player.play({{712, 80}, {950, 80}, {1425, 80}, {1900, 80}});  // farewell, then drain at once
     speaker().drain();

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/pc98/tests/audio_measure.h"
 #include "platform/pc98/beeper.h"
+#include "platform/pc98/tests/audio_measure.h"
 #include "tests/support/tmux_game.h"
 
 namespace {
@@ -19,9 +19,8 @@ double heard(unsigned hz) { return pc98::beeperSoundingHz(pc98::beeperCounter(hz
 TEST(ZomoSound, EveryTuneOfASessionLastsItsLengthToTheSample) {
     std::string raw = testing::TempDir() + "zomo_session_" + std::to_string(getpid()) + ".raw";
     {
-        gametest::TmuxGame game(ZOMO_PROGRAM, {{"SDL_AUDIODRIVER", "disk"},
-                                               {"SDL_DISKAUDIOFILE", raw},
-                                               {"ZOMO_SPEECH", "off"}});
+        gametest::TmuxGame game(ZOMO_PROGRAM,
+                                {{"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", raw}, {"ZOMO_SPEECH", "off"}});
         ASSERT_TRUE(game.waitForScreen("チャレンジコース")) << game.screen();
         gametest::settle(300);
         game.press("a");  // means nothing in course selection: the error alarm
@@ -47,8 +46,7 @@ TEST(ZomoSound, EveryTuneOfASessionLastsItsLengthToTheSample) {
 
     // The error alarm: 80 steps of 2 ms, 750 and 1000 Hz in turn.
     EXPECT_EQ(tunes[1].length, 7680u);
-    EXPECT_NEAR(audiotest::crossingFrequency(s, tunes[1].start, 7680), (heard(750) + heard(1000)) / 2,
-                3.0);
+    EXPECT_NEAR(audiotest::crossingFrequency(s, tunes[1].start, 7680), (heard(750) + heard(1000)) / 2, 3.0);
 
     // Confirm: 80 ms of 1750 Hz, then 180 ms of 1400 Hz.
     EXPECT_EQ(tunes[2].length, 12480u);

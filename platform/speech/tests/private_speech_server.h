@@ -5,10 +5,10 @@
 // sentences, as the generic module would cut a long one).
 #pragma once
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -33,15 +33,14 @@ public:
         name.push_back('\0');
         dir_ = mkdtemp(name.data());
         mkdir((dir_ + "/modules").c_str(), 0700);
-        std::ofstream(dir_ + "/speechd.conf")
-            << "CommunicationMethod \"unix_socket\"\n"
-            << "SocketPath \"" << socket() << "\"\n"
-            << "LogLevel 3\n"
-            << "LogDir \"" << dir_ << "\"\n"
-            << "AudioOutputMethod \"alsa\"\n"
-            << "AudioALSADevice \"null\"\n"
-            << "AddModule \"record\" \"sd_generic\" \"record.conf\"\n"
-            << "DefaultModule \"record\"\n";
+        std::ofstream(dir_ + "/speechd.conf") << "CommunicationMethod \"unix_socket\"\n"
+                                              << "SocketPath \"" << socket() << "\"\n"
+                                              << "LogLevel 3\n"
+                                              << "LogDir \"" << dir_ << "\"\n"
+                                              << "AudioOutputMethod \"alsa\"\n"
+                                              << "AudioALSADevice \"null\"\n"
+                                              << "AddModule \"record\" \"sd_generic\" \"record.conf\"\n"
+                                              << "DefaultModule \"record\"\n";
         std::ofstream(dir_ + "/modules/record.conf")
             << "GenericExecuteSynth \"printf '%s %s\\\\n' \\'$LANGUAGE\\' \\'$DATA\\' >> " << said() << "\"\n"
             << "GenericLanguage \"ja\" \"ja\" \"utf-8\"\n"
@@ -115,10 +114,10 @@ private:
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         posix_spawn_file_actions_adddup2(&actions, 1, 2);
-        const char* argv[] = {"speech-dispatcher", "-C", config.c_str(), "-t", "0", "-s",
-                              "-S", sock.c_str(), "-P", pidFile.c_str(), nullptr};
-        int failed = posix_spawnp(&pid_, "speech-dispatcher", &actions, nullptr,
-                                  const_cast<char* const*>(argv), environ);
+        const char* argv[] = {"speech-dispatcher", "-C", config.c_str(),  "-t",   "0", "-s", "-S",
+                              sock.c_str(),        "-P", pidFile.c_str(), nullptr};
+        int failed =
+            posix_spawnp(&pid_, "speech-dispatcher", &actions, nullptr, const_cast<char* const*>(argv), environ);
         posix_spawn_file_actions_destroy(&actions);
         ASSERT_EQ(failed, 0) << "speech-dispatcher could not be started";
         auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);

@@ -20,8 +20,8 @@ TEST(SpeechTurnedOff, ReadsTheSetting) {
     struct Case {
         const char* setting;
         bool off;
-    } cases[] = {{nullptr, false}, {"", false}, {"on", false}, {"1", false},
-                 {"off", true},    {"OFF", true}, {"0", true}, {"no", true}, {"False", true}};
+    } cases[] = {{nullptr, false}, {"", false}, {"on", false}, {"1", false},   {"off", true},
+                 {"OFF", true},    {"0", true}, {"no", true},  {"False", true}};
     for (const Case& c : cases) {
         EXPECT_EQ(speech::speechTurnedOff(c.setting), c.off) << (c.setting ? c.setting : "(unset)");
     }

@@ -135,9 +135,18 @@ TEST(SpeechLevel, ReadsTheSetting) {
         const char* setting;
         std::optional<int> level;
     } cases[] = {
-        {nullptr, std::nullopt}, {"", std::nullopt},  {"50", 50},       {"-100", -100}, {"+20", 20},
-        {"0", 0},                {"150", 100},        {"-999", -100},   {"fast", std::nullopt},
-        {"50%", std::nullopt},   {"5 0", std::nullopt}, {"99999999999999999999", std::nullopt},
+        {nullptr, std::nullopt},
+        {"", std::nullopt},
+        {"50", 50},
+        {"-100", -100},
+        {"+20", 20},
+        {"0", 0},
+        {"150", 100},
+        {"-999", -100},
+        {"fast", std::nullopt},
+        {"50%", std::nullopt},
+        {"5 0", std::nullopt},
+        {"99999999999999999999", std::nullopt},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(speech::speechLevel(c.setting), c.level) << (c.setting ? c.setting : "(unset)");

@@ -63,15 +63,12 @@ TEST(Words, TheGamesWordsInEachLanguage) {
 // Japanese is left for an English voice to spell out.
 TEST(Words, EveryNameAndLayoutWordHasItsEnglish) {
     std::vector<const char*> names;
-    for (const PieceKind& kind : pieceKinds)
-        names.push_back(kind.name);
-    for (const char* word : layoutWords)
-        names.push_back(word);
+    for (const PieceKind& kind : pieceKinds) names.push_back(kind.name);
+    for (const char* word : layoutWords) names.push_back(word);
     for (const char* name : names) {
         std::string english = words::spoken(name, Language::English);
         EXPECT_FALSE(english.empty()) << pc98::utf8OfShiftJis(name);
-        for (char c : english)
-            EXPECT_TRUE(static_cast<unsigned char>(c) < 0x80) << english;
+        for (char c : english) EXPECT_TRUE(static_cast<unsigned char>(c) < 0x80) << english;
     }
 }
 

@@ -109,17 +109,20 @@ TEST_F(ZomoSpeech, TheWordsOfASessionArriveInOrder) {
 // With fuller words the same session says, after each slide's ｲﾄﾞｰ and in
 // the same message, which piece went which way; in English, every word.
 TEST_F(ZomoSpeech, FullerWordsAndEnglishInTheSameSession) {
-    const std::string quitJa = "ja シューリョー シテモ ヨロシーデスカ。リターン デ シューリョー、"
-                               "タブ デ コースガエ、ホカノ キー デ ツヅケル";
+    const std::string quitJa =
+        "ja シューリョー シテモ ヨロシーデスカ。リターン デ シューリョー、"
+        "タブ デ コースガエ、ホカノ キー デ ツヅケル";
     struct Case {
         const char* language;
         std::vector<std::string> said;
     } cases[] = {
-        {"ja", {"ja プレイ", "ja ムスメ", "ja コゾー", "ja イドー、コゾー シタ", "ja コゾー", "ja イドー、コゾー シタ", "ja コゾー",
-                "ja イドー、コゾー シタ", "ja サンカイ", quitJa}},
-        {"en", {"en play", "en daughter", "en apprentice", "en moved, apprentice down", "en apprentice",
-                "en moved, apprentice down", "en apprentice", "en moved, apprentice down", "en 3 moves",
-                "en quit the game? RETURN quits, TAB changes the course, any other key plays on"}},
+        {"ja",
+         {"ja プレイ", "ja ムスメ", "ja コゾー", "ja イドー、コゾー シタ", "ja コゾー", "ja イドー、コゾー シタ",
+          "ja コゾー", "ja イドー、コゾー シタ", "ja サンカイ", quitJa}},
+        {"en",
+         {"en play", "en daughter", "en apprentice", "en moved, apprentice down", "en apprentice",
+          "en moved, apprentice down", "en apprentice", "en moved, apprentice down", "en 3 moves",
+          "en quit the game? RETURN quits, TAB changes the course, any other key plays on"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.language);
@@ -141,16 +144,16 @@ TEST_F(ZomoSpeech, FullerWordsAndEnglishInTheSameSession) {
 
 TEST_F(ZomoSpeech, TheSettingTurnsSpeechOffWhileAServerRuns) {
     {
-        gametest::TmuxGame game(ZOMO_PROGRAM, {{"SPEECHD_ADDRESS", server->address()},
-                                               {"SDL_AUDIODRIVER", "dummy"},
-                                               {"ZOMO_SPEECH", "off"}});
+        gametest::TmuxGame game(
+            ZOMO_PROGRAM,
+            {{"SPEECHD_ADDRESS", server->address()}, {"SDL_AUDIODRIVER", "dummy"}, {"ZOMO_SPEECH", "off"}});
         playShortSession(game);
     }
     EXPECT_TRUE(server->lines().empty());
 }
 
-const std::vector<std::string> hiddenSessionWords = {"ﾌﾟﾚｲ", "ﾑｽﾒ", "ｺｿﾞｰ", "ｲﾄﾞｰ", "ｺｿﾞｰ",
-                                                    "ｲﾄﾞｰ", "ｺｿﾞｰ", "ｲﾄﾞｰ", "3ｶｲ"};
+const std::vector<std::string> hiddenSessionWords = {"ﾌﾟﾚｲ", "ﾑｽﾒ",  "ｺｿﾞｰ", "ｲﾄﾞｰ", "ｺｿﾞｰ",
+                                                     "ｲﾄﾞｰ", "ｺｿﾞｰ", "ｲﾄﾞｰ", "3ｶｲ"};
 
 TEST(ZomoWithoutSpeech, TheGameRunsOnItsHiddenWords) {
     TerminalOutput output;
@@ -207,8 +210,8 @@ TEST_P(ZomoReadout, TheBoardHeardIsTheBox) {
     const char* code = words::languageCode(c.language);
     // The notebook layout: plain keys and F5 to F8, which tmux sends as a
     // terminal does.
-    gametest::TmuxGame game(ZOMO_PROGRAM, {{"SPEECHD_ADDRESS", server->address()}, {"SDL_AUDIODRIVER", "dummy"},
-                                           {"ZOMO_LANG", code}},
+    gametest::TmuxGame game(ZOMO_PROGRAM,
+                            {{"SPEECHD_ADDRESS", server->address()}, {"SDL_AUDIODRIVER", "dummy"}, {"ZOMO_LANG", code}},
                             {std::to_string(c.course), "/F5"});
     ASSERT_TRUE(game.waitForScreen("ＰＬＡＹ")) << game.screen();
     std::size_t count = 0;
@@ -256,28 +259,26 @@ TEST_P(ZomoReadout, TheBoardHeardIsTheBox) {
     EXPECT_EQ(game.waitForExit(), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Courses, ZomoReadout,
-                         testing::Values(ReadoutCase {1, words::Language::Japanese},
-                                         ReadoutCase {1, words::Language::English},
-                                         ReadoutCase {2, words::Language::English},
-                                         ReadoutCase {3, words::Language::Japanese},
-                                         ReadoutCase {4, words::Language::English},
-                                         ReadoutCase {5, words::Language::Japanese}),
-                         [](const testing::TestParamInfo<ReadoutCase>& info) {
-                             return "Course" + std::to_string(info.param.course) + "_" +
-                                    words::languageCode(info.param.language);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Courses, ZomoReadout,
+    testing::Values(ReadoutCase {1, words::Language::Japanese}, ReadoutCase {1, words::Language::English},
+                    ReadoutCase {2, words::Language::English}, ReadoutCase {3, words::Language::Japanese},
+                    ReadoutCase {4, words::Language::English}, ReadoutCase {5, words::Language::Japanese}),
+    [](const testing::TestParamInfo<ReadoutCase>& info) {
+        return "Course" + std::to_string(info.param.course) + "_" + words::languageCode(info.param.language);
+    });
 
 // The rate and the volume the player set reach the speech server, with the
 // language, before the first word.
 TEST(ZomoSpeechSettings, RateVolumeAndLanguageReachTheServer) {
     speechtest::FakeSpeechServer server;
     {
-        gametest::TmuxGame game(ZOMO_PROGRAM, {{"SPEECHD_ADDRESS", server.address()},
-                                               {"SDL_AUDIODRIVER", "dummy"},
-                                               {"ZOMO_LANG", "en"},
-                                               {"ZOMO_SPEECH_RATE", "50"},
-                                               {"ZOMO_SPEECH_VOLUME", "-20"}},
+        gametest::TmuxGame game(ZOMO_PROGRAM,
+                                {{"SPEECHD_ADDRESS", server.address()},
+                                 {"SDL_AUDIODRIVER", "dummy"},
+                                 {"ZOMO_LANG", "en"},
+                                 {"ZOMO_SPEECH_RATE", "50"},
+                                 {"ZOMO_SPEECH_VOLUME", "-20"}},
                                 {"1"});
         ASSERT_TRUE(game.waitForScreen("ＰＬＡＹ")) << game.screen();
         game.press("Escape");

@@ -198,14 +198,17 @@ void measureIdle(Game& g, double seconds) {
     double perMinuteAll = static_cast<double>(after.cpuNs - before.cpuNs) * 1e-6 * minute;
     double perMinuteMain = static_cast<double>(after.mainCpuNs - before.mainCpuNs) * 1e-6 * minute;
     std::printf("idle play: %.0f s measured\n", t1 - t0);
-    std::printf("  CPU per minute, all threads:  %8.1f ms  (%.3f %% of one core)\n", perMinuteAll, perMinuteAll / 600.0);
-    std::printf("  CPU per minute, main thread:  %8.1f ms  (%.3f %% of one core)\n", perMinuteMain, perMinuteMain / 600.0);
+    std::printf("  CPU per minute, all threads:  %8.1f ms  (%.3f %% of one core)\n", perMinuteAll,
+                perMinuteAll / 600.0);
+    std::printf("  CPU per minute, main thread:  %8.1f ms  (%.3f %% of one core)\n", perMinuteMain,
+                perMinuteMain / 600.0);
     std::printf("  wake-ups a second, all threads: %6.2f, main thread: %.2f\n",
                 static_cast<double>(after.sleeps - before.sleeps) / (t1 - t0),
                 static_cast<double>(after.mainSleeps - before.mainSleeps) / (t1 - t0));
     std::printf("  CPU taken from it a second:     %6.2f  (involuntary context switches)\n",
                 static_cast<double>(after.preempted - before.preempted) / (t1 - t0));
-    std::printf("  bytes written per minute:     %8.0f  (the clock)\n", static_cast<double>(idleOutput.size()) * minute);
+    std::printf("  bytes written per minute:     %8.0f  (the clock)\n",
+                static_cast<double>(idleOutput.size()) * minute);
 }
 
 // Course 1: the apprentice on cell 17 slides right and back, again and

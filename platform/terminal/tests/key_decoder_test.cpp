@@ -329,6 +329,7 @@ const Case answerCases[] = {
 // terminal tells it from Ctrl with the letter, and the letter after F12 with
 // a modifier everywhere.  Neither reaches the game; other letters, and the
 // same letters without SHIFT or with Alt, are keys as they were.
+// clang-format off
 const Case requestCases[] = {
     typed("KittyCtrlShiftLetter", Mode::Kitty, "\x1b[57442;5u\x1b[57441;6u\x1b[98;6u\x1b[98;6:3u",
           {state(C), state(C | S), ask('B')}),
@@ -353,6 +354,7 @@ const Case requestCases[] = {
     typed("KittyF12WithShiftThenTheLetter", Mode::Kitty, "\x1b[57441;2u\x1b[24;2~\x1b[24;2:3~\x1b[57441;1:3u\x1b[100u",
           {state(S), state(0), ask('D')}),
 };
+// clang-format on
 
 std::string caseName(const ::testing::TestParamInfo<Case>& info) { return info.param.name; }
 
@@ -397,8 +399,9 @@ TEST(Decoder, EveryPrintableAsciiCharacterHasAKey) {
 // the held keys taken, the next key is read normally.
 TEST(Decoder, RandomBytesNeverLeaveItStuck) {
     std::mt19937 random(12345);
-    const std::string pieces[] = {"\x1b", "[", "O", "?", ";", ":", "1", "27", "57441", "u", "~", "A", "P", "\x1b[24~",
-                                  "\xef", "\xbd", "\xb1", "\xc3", "\x80", "\x07", "\x18", "]", "\\", "a", "\x01"};
+    const std::string pieces[] = {"\x1b", "[",    "O",    "?", ";",        ":",    "1",    "27",   "57441",
+                                  "u",    "~",    "A",    "P", "\x1b[24~", "\xef", "\xbd", "\xb1", "\xc3",
+                                  "\x80", "\x07", "\x18", "]", "\\",       "a",    "\x01"};
     for (int round = 0; round < 2000; ++round) {
         for (Mode mode : {Mode::Legacy, Mode::LinuxConsole, Mode::Kitty}) {
             term::DecoderOptions options;

@@ -70,7 +70,9 @@ public:
             for (int fd = 0; fd < 3; ++fd) ::dup2(slave_, fd);
             ::close(master_);
             ::close(slave_);
-            struct rlimit noCore {0, 0};
+            struct rlimit noCore {
+                0, 0
+            };
             ::setrlimit(RLIMIT_CORE, &noCore);
             ::setenv("TERM", "xterm-256color", 1);
             ::setenv("SDL_AUDIODRIVER", "dummy", 1);

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/sjis_literal.h"
 #include "console_text.h"
 #include "platform/pc98/text_console.h"
+#include "platform/sjis_literal.h"
 #include "vterm_screen.h"
 
 namespace {
@@ -284,9 +284,9 @@ TEST(Renderer, ArbitraryScreenMemoryStaysInsideTheScreen) {
             pc98::Cell cell;
             std::uint32_t r = random();
             switch (r % 6) {
-            case 0: cell.code = static_cast<std::uint16_t>(r >> 8); break;              // anything at all
+            case 0: cell.code = static_cast<std::uint16_t>(r >> 8); break;  // anything at all
             case 1: cell.code = static_cast<std::uint16_t>(0x8140 + (r >> 8) % 0x6000); break;
-            case 2: cell.code = static_cast<std::uint16_t>((r >> 8) % 0x20); break;     // control codes
+            case 2: cell.code = static_cast<std::uint16_t>((r >> 8) % 0x20); break;  // control codes
             case 3: cell.code = static_cast<std::uint16_t>(0x86A2 + (r >> 8) % 0x20); break;
             default: cell.code = static_cast<std::uint16_t>(0x20 + (r >> 8) % 0xE0); break;
             }

@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/pc98/display.h"
-#include "platform/sjis_literal.h"
 #include "console_text.h"
+#include "platform/pc98/display.h"
 #include "platform/pc98/text_console.h"
+#include "platform/sjis_literal.h"
 #include "renderer.h"
 
 namespace {
@@ -127,8 +127,8 @@ private:
         int width = ambiguousWideWidth(cp);
         if (row_ < 0 || row_ >= rows_ || column_ < 0 || column_ + width > columns_) {
             std::ostringstream where;
-            where << "U+" << std::hex << static_cast<unsigned>(cp) << std::dec << " at row " << row_ + 1
-                  << " column " << column_ + 1 << " runs outside the 80 x 25 screen";
+            where << "U+" << std::hex << static_cast<unsigned>(cp) << std::dec << " at row " << row_ + 1 << " column "
+                  << column_ + 1 << " runs outside the 80 x 25 screen";
             fault(where.str());
             return;
         }
@@ -188,9 +188,7 @@ std::string compare(const WideGrid& grid, const pc98::TextConsole& console) {
 }
 
 struct WideRig {
-    WideRig() : renderer(ColourMode::TrueColour), grid(30, 100) {
-        renderer.setAmbiguousWide(true);
-    }
+    WideRig() : renderer(ColourMode::TrueColour), grid(30, 100) { renderer.setAmbiguousWide(true); }
 
     std::string draw() {
         std::string out;
@@ -257,8 +255,8 @@ TEST(AmbiguousWideRenderer, ChangesFrameAfterFrameKeepEveryCellInPlace) {
     WideRig rig;
     drawBoard(rig);
     rig.draw();
-    const char* pieces[] = {TopLeft,  TopRight, BottomLeft, BottomRight, Horizontal, Vertical, "▼"_sj, "Α"_sj,
-                            "娘"_sj, "ｲ"_sj,    "x",        "  ",        "\x81\xa5\x86\xa2", "①"_sj};
+    const char* pieces[] = {TopLeft, TopRight, BottomLeft, BottomRight, Horizontal, Vertical,           "▼"_sj,
+                            "Α"_sj,  "娘"_sj,  "ｲ"_sj,     "x",         "  ",       "\x81\xa5\x86\xa2", "①"_sj};
     std::mt19937 random(7);
     for (int round = 0; round < 300; ++round) {
         const char* piece = pieces[random() % std::size(pieces)];

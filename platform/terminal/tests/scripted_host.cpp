@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <memory>
 
-#include "platform/pc98/beeper.h"
 #include "platform/headless/virtual_clock.h"
+#include "platform/pc98/beeper.h"
 #include "platform/pc98/machine.h"
 #include "platform/platform.h"
 #include "platform/services.h"

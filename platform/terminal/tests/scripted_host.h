@@ -25,7 +25,7 @@ struct Step {
     int columns = 0, rows = 0;  // non-zero: the terminal is resized instead
     int checkRow = 0;           // non-zero: the terminal's row must show checkText
     std::string checkText;
-    unsigned heardHz = 0;       // non-zero: the speaker sounded this since the step before
+    unsigned heardHz = 0;  // non-zero: the speaker sounded this since the step before
 };
 
 Step keys(std::string bytes, std::uint64_t idleMs = 0);

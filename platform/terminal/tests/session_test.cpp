@@ -124,27 +124,42 @@ INSTANTIATE_TEST_SUITE_P(Sessions, WholeCourse, ::testing::ValuesIn(winCases),
 // too small and large again, the quit dialog answered three ways.
 TEST(Session, ThroughEveryScreen) {
     std::vector<Step> steps = {
-        keys("\x1b[?62;22c"),            // a terminal without the kitty protocol
+        keys("\x1b[?62;22c"),  // a terminal without the kitty protocol
         scripted::shows(25, "チャレンジコースを選ぶ"),
-        keys("3"), keys("\r"),           // course 3, played
-        keys("\x1bOp"), keys("\x1b[C"),  // pad 0 picks cell 17, slid right
-        keys("\r"), keys("\x1b[D"),      // RETURN picks cell 20, slid left
-        keys("\x1bOq"), keys("\x1b[B"),  // the maid cannot go down
-        keys("\x1bOP"),                  // F1: refused in the desktop layout
-        keys(" "),                       // the move count, spoken
-        keys("\x1b[27;2;32~"),           // SHIFT+SPACE: the time
+        keys("3"),
+        keys("\r"),  // course 3, played
+        keys("\x1bOp"),
+        keys("\x1b[C"),  // pad 0 picks cell 17, slid right
+        keys("\r"),
+        keys("\x1b[D"),  // RETURN picks cell 20, slid left
+        keys("\x1bOq"),
+        keys("\x1b[B"),         // the maid cannot go down
+        keys("\x1bOP"),         // F1: refused in the desktop layout
+        keys(" "),              // the move count, spoken
+        keys("\x1b[27;2;32~"),  // SHIFT+SPACE: the time
         scripted::shows(25, "秒経過"),
-        keys("\t"), keys("\t"),          // the panic screen and back
-        keys("n"), keys("n"), keys("n"), // the three layouts
-        keys("\x1b[24~"), keys("3"), keys("\x1b[24~"),  // kana lock: 3 types ｱ and slides right
-        keys("\x01"), keys("a", 300),    // CTRL held: keys swallowed, clicks
-        keys("", 2500),                  // the clock moves on
-        scripted::resize(60, 20), keys("", 1500),
-        scripted::resize(100, 30), scripted::resize(80, 25),
-        keys("\x1b"), keys(" ", 200),    // quit dialog, then on with the game
-        keys("\x1b"), keys("\t", 200),   // quit dialog, course change
+        keys("\t"),
+        keys("\t"),  // the panic screen and back
+        keys("n"),
+        keys("n"),
+        keys("n"),  // the three layouts
+        keys("\x1b[24~"),
+        keys("3"),
+        keys("\x1b[24~"),  // kana lock: 3 types ｱ and slides right
+        keys("\x01"),
+        keys("a", 300),  // CTRL held: keys swallowed, clicks
+        keys("", 2500),  // the clock moves on
+        scripted::resize(60, 20),
+        keys("", 1500),
+        scripted::resize(100, 30),
+        scripted::resize(80, 25),
+        keys("\x1b"),
+        keys(" ", 200),  // quit dialog, then on with the game
+        keys("\x1b"),
+        keys("\t", 200),  // quit dialog, course change
         scripted::shows(25, "チャレンジコースを選ぶ"),
-        keys("\x1b"), keys("\r", 200),   // quit dialog from course selection: the end
+        keys("\x1b"),
+        keys("\r", 200),  // quit dialog from course selection: the end
     };
     scripted::Options options;
     options.mustSend = {"ﾌﾟﾚｲ", "ｶｲ", "ｲﾄﾞｰ"};
@@ -173,15 +188,17 @@ TEST(Session, TheFirstCtrlKeyIsSwallowed) {
     std::vector<Step> steps = {
         keys("\x1b[?62;22c"),
         keys(gametest::terminalCellKey(17, 0)),  // course 1: the apprentice on cell 17
-        keys("\x0c", 300),                   // Ctrl+L
-        scripted::heard(6000),               // (the game waits for a key again once CTRL is let go)
+        keys("\x0c", 300),                       // Ctrl+L
+        scripted::heard(6000),                   // (the game waits for a key again once CTRL is let go)
         scripted::shows(3, "移動回数０"),
-        keys("\x07", 300), keys("\x1a", 100),  // Ctrl+G, Ctrl+Z: a slide back, cell 1
+        keys("\x07", 300),
+        keys("\x1a", 100),  // Ctrl+G, Ctrl+Z: a slide back, cell 1
         scripted::heard(6000),
         scripted::shows(3, "移動回数０"),
-        keys(scripted::arrowKey(0)),          // the apprentice, still picked, slides right
+        keys(scripted::arrowKey(0)),  // the apprentice, still picked, slides right
         scripted::shows(3, "移動回数１"),
-        keys("\x1b"), keys("\r", 200),
+        keys("\x1b"),
+        keys("\r", 200),
     };
     EXPECT_EXIT(scripted::play({"1"}, steps, scripted::Options {}), ::testing::ExitedWithCode(1), "");
 }
@@ -192,14 +209,19 @@ TEST(Session, NoKeysReachTheGameBehindTheSizeRequest) {
     std::vector<Step> steps = {
         keys("\x1b[?62;22c"),
         scripted::resize(60, 20),
-        keys(gametest::terminalCellKey(17, 0)), keys(scripted::arrowKey(0)),  // course 1: the apprentice, right
-        keys(scripted::arrowKey(1)), keys(scripted::arrowKey(0)), keys(" "),
+        keys(gametest::terminalCellKey(17, 0)),
+        keys(scripted::arrowKey(0)),  // course 1: the apprentice, right
+        keys(scripted::arrowKey(1)),
+        keys(scripted::arrowKey(0)),
+        keys(" "),
         scripted::resize(80, 25),
         scripted::shows(3, "移動回数０"),
         scripted::shows(25, "ＰＬＡＹ"),
-        keys(gametest::terminalCellKey(17, 0)), keys(scripted::arrowKey(0)),
+        keys(gametest::terminalCellKey(17, 0)),
+        keys(scripted::arrowKey(0)),
         scripted::shows(3, "移動回数１"),
-        keys("\x1b"), keys("\r", 200),
+        keys("\x1b"),
+        keys("\r", 200),
     };
     EXPECT_EXIT(scripted::play({"1"}, steps, scripted::Options {}), ::testing::ExitedWithCode(1), "");
 }

@@ -7,9 +7,9 @@
 // Waiting for the game is a poll of the screen with a generous limit; no
 // test measures how fast anything happens.
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -120,13 +120,20 @@ int cellsOnTheDefaultGround(const std::string& captured) {
                 if (line[end] == 'm') {
                     std::vector<int> p;
                     std::istringstream fields(line.substr(i + 2, end - i - 2));
-                    for (std::string f; std::getline(fields, f, ';');) p.push_back(f.empty() ? 0 : std::atoi(f.c_str()));
+                    for (std::string f; std::getline(fields, f, ';');)
+                        p.push_back(f.empty() ? 0 : std::atoi(f.c_str()));
                     if (p.empty()) p.push_back(0);
                     for (std::size_t k = 0; k < p.size(); ++k) {
-                        if (p[k] == 0 || p[k] == 49) ground = false;
-                        else if ((p[k] >= 40 && p[k] <= 47) || (p[k] >= 100 && p[k] <= 107)) ground = true;
-                        else if (p[k] == 48) { ground = true; k += k + 1 < p.size() && p[k + 1] == 2 ? 4 : 2; }
-                        else if (p[k] == 38) { k += k + 1 < p.size() && p[k + 1] == 2 ? 4 : 2; }
+                        if (p[k] == 0 || p[k] == 49)
+                            ground = false;
+                        else if ((p[k] >= 40 && p[k] <= 47) || (p[k] >= 100 && p[k] <= 107))
+                            ground = true;
+                        else if (p[k] == 48) {
+                            ground = true;
+                            k += k + 1 < p.size() && p[k + 1] == 2 ? 4 : 2;
+                        } else if (p[k] == 38) {
+                            k += k + 1 < p.size() && p[k + 1] == 2 ? 4 : 2;
+                        }
                     }
                 }
                 i = end + 1;
@@ -134,10 +141,13 @@ int cellsOnTheDefaultGround(const std::string& captured) {
             }
             auto lead = static_cast<unsigned char>(line[i]);
             std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
-            char32_t cp = lead < 0x80 ? lead : lead >= 0xE0 && lead < 0xF0 ?
-                ((lead & 0x0F) << 12) | ((line[i + 1] & 0x3F) << 6) | (line[i + 2] & 0x3F) : 0;
-            bool wide = (cp >= 0x1100 && cp <= 0x115F) || (cp >= 0x2E80 && cp <= 0xA4CF) || (cp >= 0xAC00 && cp <= 0xD7A3) ||
-                        (cp >= 0xF900 && cp <= 0xFAFF) || (cp >= 0xFF00 && cp <= 0xFF60) || (cp >= 0xFFE0 && cp <= 0xFFE6);
+            char32_t cp = lead < 0x80 ? lead
+                          : lead >= 0xE0 && lead < 0xF0
+                              ? ((lead & 0x0F) << 12) | ((line[i + 1] & 0x3F) << 6) | (line[i + 2] & 0x3F)
+                              : 0;
+            bool wide = (cp >= 0x1100 && cp <= 0x115F) || (cp >= 0x2E80 && cp <= 0xA4CF) ||
+                        (cp >= 0xAC00 && cp <= 0xD7A3) || (cp >= 0xF900 && cp <= 0xFAFF) ||
+                        (cp >= 0xFF00 && cp <= 0xFF60) || (cp >= 0xFFE0 && cp <= 0xFFE6);
             int width = wide ? 2 : 1;
             if (!ground) count += std::min(width, 80 - column);
             column += width;
@@ -278,7 +288,8 @@ TEST(TerminalTmux, UnderGnuScreenWithItsDefaults) {
         }
     } quit {screens};
     t.run("env " + gametest::shellQuoted("SCREENDIR=" + screens) + " screen -c /dev/null sh -c " +
-          gametest::shellQuoted("echo old output; " + std::string(ZOMO_PROGRAM) + " 1; printf 'after$ '; exec sleep 3600"));
+          gametest::shellQuoted("echo old output; " + std::string(ZOMO_PROGRAM) +
+                                " 1; printf 'after$ '; exec sleep 3600"));
     auto captured = [&] { return t.screenWithColours(); };
     ASSERT_TRUE(t.waitFor([&] { return t.row(25).find(PlayNote) != std::string::npos; })) << t.screen();
     EXPECT_EQ(cellsOnTheDefaultGround(captured()), 0) << captured();

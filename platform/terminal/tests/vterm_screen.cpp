@@ -80,7 +80,8 @@ std::u32string codePoints(const char* utf8) {
             out += static_cast<char32_t>((b[0] & 0x0F) << 12 | (b[1] & 0x3F) << 6 | (b[2] & 0x3F));
             b += 3;
         } else if (b[1] && b[2] && b[3]) {
-            out += static_cast<char32_t>((b[0] & 0x07) << 18 | (b[1] & 0x3F) << 12 | (b[2] & 0x3F) << 6 | (b[3] & 0x3F));
+            out +=
+                static_cast<char32_t>((b[0] & 0x07) << 18 | (b[1] & 0x3F) << 12 | (b[2] & 0x3F) << 6 | (b[3] & 0x3F));
             b += 4;
         } else {
             break;
@@ -189,8 +190,8 @@ std::string compare(const Screen& screen, const pc98::TextConsole& console, term
             std::string why;
             if (seen.character != want) {
                 char buffer[64];
-                std::snprintf(buffer, sizeof buffer, "character U+%04X, want U+%04X", static_cast<unsigned>(seen.character),
-                              static_cast<unsigned>(want));
+                std::snprintf(buffer, sizeof buffer, "character U+%04X, want U+%04X",
+                              static_cast<unsigned>(seen.character), static_cast<unsigned>(want));
                 why = buffer;
             } else if (seen.width != wantWidth) {
                 why = "width " + std::to_string(seen.width) + ", want " + std::to_string(wantWidth);
@@ -200,8 +201,8 @@ std::string compare(const Screen& screen, const pc98::TextConsole& console, term
             }
             if (!why.empty()) {
                 if (++differences <= 8) {
-                    report += "row " + std::to_string(row + 1) + " column " + std::to_string(column + 1) + ": " + why +
-                              "\n";
+                    report +=
+                        "row " + std::to_string(row + 1) + " column " + std::to_string(column + 1) + ": " + why + "\n";
                 }
             }
         }

@@ -274,8 +274,12 @@ std::vector<WayOut> faults() {
     }
     rows.push_back({"SegfaultOnTheSoundThread", Game, &Xterm, faultOnTheSoundThread(SIGSEGV), killedBy(SIGSEGV)});
     rows.push_back({"AbortOnTheSoundThread", Game, &Kitty, faultOnTheSoundThread(SIGABRT), killedBy(SIGABRT)});
-    rows.push_back({"StackOverflowOnTheMainThread", {FAULT_HELPER, "overflow"}, &Xterm, faultOnSecondThread(),
-                    killedBy(SIGSEGV), false});
+    rows.push_back({"StackOverflowOnTheMainThread",
+                    {FAULT_HELPER, "overflow"},
+                    &Xterm,
+                    faultOnSecondThread(),
+                    killedBy(SIGSEGV),
+                    false});
     return rows;
 }
 

@@ -9,10 +9,12 @@
 #define EMSCRIPTEN_KEEPALIVE
 
 // The page's JavaScript body is left out; the parameters go unused.
+// clang-format off
 #define EM_JS(type, name, parameters, ...)                                   \
     _Pragma("GCC diagnostic push")                                           \
     _Pragma("GCC diagnostic ignored \"-Wunused-parameter\"")                 \
     extern "C" type name parameters { return static_cast<type>(0); }        \
     _Pragma("GCC diagnostic pop")
+// clang-format on
 
 inline double emscripten_get_now() { return 0.0; }

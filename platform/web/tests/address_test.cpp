@@ -40,9 +40,7 @@ void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 class Address : public testing::TestWithParam<Case> {};
 
-TEST_P(Address, IsTheCommandLinesWords) {
-    EXPECT_EQ(web::commandLineOf(GetParam().query), GetParam().words);
-}
+TEST_P(Address, IsTheCommandLinesWords) { EXPECT_EQ(web::commandLineOf(GetParam().query), GetParam().words); }
 
 INSTANTIATE_TEST_SUITE_P(Queries, Address, testing::ValuesIn(cases),
                          [](const testing::TestParamInfo<Case>& info) { return gametest::caseName(info.param.name); });

@@ -69,8 +69,9 @@ int main() {
         }
     }
     if (failed > 0) return 1;
-    std::printf("ok: courses 1-%d won in every key layout under Node.js, the table, selection and screen sound "
-                "at every wait\n",
-                CourseCount);
+    std::printf(
+        "ok: courses 1-%d won in every key layout under Node.js, the table, selection and screen sound "
+        "at every wait\n",
+        CourseCount);
     return 0;
 }

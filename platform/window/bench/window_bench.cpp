@@ -276,10 +276,10 @@ void idle(Watch& d, double seconds) {
     }
     double used = cpuSeconds(gamePid) - before, elapsed = nowSeconds() - start;
     long woken = wakeUps(gamePid) - wokenBefore;
-    std::printf("idle %.0f s: %.3f s of CPU, %.1f ms a minute (%.3f %% of one core), %d frames, "
-                "main thread woken %.2f times a second\n",
-                elapsed, used, used / elapsed * 60000, used / elapsed * 100, frames,
-                static_cast<double>(woken) / elapsed);
+    std::printf(
+        "idle %.0f s: %.3f s of CPU, %.1f ms a minute (%.3f %% of one core), %d frames, "
+        "main thread woken %.2f times a second\n",
+        elapsed, used, used / elapsed * 60000, used / elapsed * 100, frames, static_cast<double>(woken) / elapsed);
 }
 
 }  // namespace

@@ -3,8 +3,8 @@
 // guide's key in its corner, the hints on the last row, every section and
 // entry on some page, and the three maps with each cell's key in its place,
 // the layout in force marked; in both languages.
-#include "guide_key.h"
 #include "guide_pages.h"
+#include "guide_key.h"
 
 #include <gtest/gtest.h>
 
@@ -50,8 +50,8 @@ TEST(GuidePages, EveryPageHasItsTitleKeyAndHints) {
         for (std::size_t n = 0; n < pages.size(); ++n) {
             const std::string title = rowText(pages[n], 1);
             EXPECT_EQ(title.find(" " + words.title), 0u) << title;
-            const std::string corner = std::to_string(n + 1) + "/" + std::to_string(pages.size()) + "   Ctrl+Shift+K: " +
-                                       words.guideKeyDoes + " ";
+            const std::string corner = std::to_string(n + 1) + "/" + std::to_string(pages.size()) +
+                                       "   Ctrl+Shift+K: " + words.guideKeyDoes + " ";
             EXPECT_EQ(title.substr(title.size() - corner.size()), corner) << title;
             EXPECT_NE(rowText(pages[n], 25).find(words.otherLanguage), std::string::npos);
             // No character cut in two, every cell of the title bar reversed.
@@ -78,7 +78,8 @@ TEST(GuidePages, EverySectionAndEntryIsOnAPage) {
         for (const guide::Section& section : guide::sections(guide::Program::Window, language)) {
             // A title stands alone on its line, from the second column.
             std::string titleLine = "\n " + section.title;
-            titleLine += std::string(static_cast<std::size_t>(pc98::Columns - 1 - guide::columnsOf(section.title)), ' ');
+            titleLine +=
+                std::string(static_cast<std::size_t>(pc98::Columns - 1 - guide::columnsOf(section.title)), ' ');
             titleLine += "\n";
             if (!section.onScreen) {
                 EXPECT_EQ(text.find(titleLine), std::string::npos) << section.title;
@@ -127,12 +128,14 @@ TEST(GuidePages, MapsShowEachCellsKeyAndTheLayoutInForce) {
                 ASSERT_NE(page, nullptr) << name;
                 const std::uint8_t colour = layout == inForce ? 5 : 7;
                 for (int r = 0; r < guide::MapRows; ++r) {
-                    const std::string keys = rowText(*page, row + 1 + 2 * r).substr(static_cast<std::size_t>(column - 1));
+                    const std::string keys =
+                        rowText(*page, row + 1 + 2 * r).substr(static_cast<std::size_t>(column - 1));
                     std::istringstream words(keys);
                     for (int c = 0; c < guide::MapColumns; ++c) {
                         std::string key;
                         words >> key;
-                        EXPECT_EQ(key, guide::cellKey(r * guide::MapColumns + c + 1, layout)) << name << " row " << r + 1;
+                        EXPECT_EQ(key, guide::cellKey(r * guide::MapColumns + c + 1, layout))
+                            << name << " row " << r + 1;
                     }
                     const pc98::Cell& cap = cellAt(*page, column, row + 1 + 2 * r);
                     EXPECT_NE(cap.attribute & pc98::AttrReverse, 0);

@@ -195,6 +195,8 @@ TEST_P(TextKeys, TypedOnTheJisKeys) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Text, TextKeys, testing::ValuesIn(textCases),
-                         [](const testing::TestParamInfo<TextCase>& info) { return gametest::caseName(info.param.name); });
+                         [](const testing::TestParamInfo<TextCase>& info) {
+                             return gametest::caseName(info.param.name);
+                         });
 
 }  // namespace

@@ -65,17 +65,23 @@ TEST(PixelFormats, EachScreenTakesTheEightColoursExactly) {
         // black blue red magenta green cyan yellow white, then the blend
         std::vector<std::uint32_t> expected;
     } cases[] = {
-        {"24 bits in 32", trueColour(32, 0xFF0000, 0xFF00, 0xFF),
+        {"24 bits in 32",
+         trueColour(32, 0xFF0000, 0xFF00, 0xFF),
          {0, 0xFF, 0xFF0000, 0xFF00FF, 0xFF00, 0xFFFF, 0xFFFF00, 0xFFFFFF, 0x804000}},
-        {"30 bits in 32: 255 is the top of ten bits", trueColour(32, 0x3FF00000, 0xFFC00, 0x3FF),
+        {"30 bits in 32: 255 is the top of ten bits",
+         trueColour(32, 0x3FF00000, 0xFFC00, 0x3FF),
          {0, 0x3FF, 0x3FF00000, 0x3FF003FF, 0xFFC00, 0xFFFFF, 0x3FFFFC00, 0x3FFFFFFF, 514 << 20 | 257 << 10}},
-        {"16 bits, 5 6 5", trueColour(16, 0xF800, 0x7E0, 0x1F),
+        {"16 bits, 5 6 5",
+         trueColour(16, 0xF800, 0x7E0, 0x1F),
          {0, 0x1F, 0xF800, 0xF81F, 0x7E0, 0x7FF, 0xFFE0, 0xFFFF, 16 << 11 | 16 << 5}},
-        {"15 bits in 16", trueColour(16, 0x7C00, 0x3E0, 0x1F),
+        {"15 bits in 16",
+         trueColour(16, 0x7C00, 0x3E0, 0x1F),
          {0, 0x1F, 0x7C00, 0x7C1F, 0x3E0, 0x3FF, 0x7FE0, 0x7FFF, 16 << 10 | 8 << 5}},
-        {"24 bits packed in 3 bytes, blue first", trueColour(24, 0xFF, 0xFF00, 0xFF0000),
+        {"24 bits packed in 3 bytes, blue first",
+         trueColour(24, 0xFF, 0xFF00, 0xFF0000),
          {0, 0xFF0000, 0xFF, 0xFF00FF, 0xFF00, 0xFFFF00, 0xFFFF, 0xFFFFFF, 0x4080}},
-        {"24 bits in 32, the most significant byte first", trueColour(32, 0xFF0000, 0xFF00, 0xFF, true),
+        {"24 bits in 32, the most significant byte first",
+         trueColour(32, 0xFF0000, 0xFF00, 0xFF, true),
          {0, 0xFF, 0xFF0000, 0xFF00FF, 0xFF00, 0xFFFF, 0xFFFF00, 0xFFFFFF, 0x804000}},
     };
     for (const Case& c : cases) EXPECT_EQ(pixelsOf(c.format), c.expected) << c.name;

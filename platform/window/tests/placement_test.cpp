@@ -94,12 +94,11 @@ struct Scaled {
     const std::uint8_t* at(int x, int y) const { return &pixels[(y * p.width + x) * 4]; }
 };
 
-Scaled scaleWhole(const std::vector<std::uint8_t>& dots, int width, int height, bool monitorAspect,
-                  bool fill = false) {
+Scaled scaleWhole(const std::vector<std::uint8_t>& dots, int width, int height, bool monitorAspect, bool fill = false) {
     Scaled s {window::placementOf(width, height, monitorAspect, fill), {}};
     s.pixels.assign(s.p.width * s.p.height * 4, 0);
-    window::Area all = window::scaleArea(dots.data(), s.p, {0, 0, raster::Width, raster::Height}, s.pixels.data(),
-                                         s.p.width * 4);
+    window::Area all =
+        window::scaleArea(dots.data(), s.p, {0, 0, raster::Width, raster::Height}, s.pixels.data(), s.p.width * 4);
     EXPECT_EQ(all, (window::Area {0, 0, s.p.width, s.p.height}));
     return s;
 }
@@ -151,9 +150,10 @@ TEST(PointerDots, EachPixelGivesTheDotItShows) {
         int width, height;
         bool monitorAspect, fill;
     };
-    for (Window w : {Window {640, 400, false, false}, Window {1400, 900, false, false}, Window {1920, 1200, false, false},
-                     Window {1366, 768, false, true}, Window {1366, 768, true, true}, Window {640, 480, true, false},
-                     Window {1280, 960, true, false}, Window {3200, 2400, true, false}}) {
+    for (Window w :
+         {Window {640, 400, false, false}, Window {1400, 900, false, false}, Window {1920, 1200, false, false},
+          Window {1366, 768, false, true}, Window {1366, 768, true, true}, Window {640, 480, true, false},
+          Window {1280, 960, true, false}, Window {3200, 2400, true, false}}) {
         SCOPED_TRACE(std::to_string(w.width) + "x" + std::to_string(w.height) + (w.monitorAspect ? " 4:3" : "") +
                      (w.fill ? " fill" : ""));
         Scaled s = scaleWhole(dots, w.width, w.height, w.monitorAspect, w.fill);
@@ -177,7 +177,8 @@ TEST(PointerDots, EachPixelGivesTheDotItShows) {
         EXPECT_EQ(wrong, 0);
         EXPECT_EQ(window::dotAt(s.p, s.p.x - 1, s.p.y).x, -1);
         EXPECT_EQ(window::dotAt(s.p, s.p.x, s.p.y - 1).y, -1);
-        EXPECT_EQ(window::dotAt(s.p, s.p.x + s.p.width, s.p.y + s.p.height), (window::Dot {raster::Width, raster::Height}));
+        EXPECT_EQ(window::dotAt(s.p, s.p.x + s.p.width, s.p.y + s.p.height),
+                  (window::Dot {raster::Width, raster::Height}));
     }
 }
 
@@ -234,8 +235,7 @@ TEST(Scaling, AChangedAreaRedrawsEveryPixelItShowsIn) {
             }
             Scaled after = scaleWhole(dots, width, width * 3 / 4, monitorAspect, fill);
             Scaled step = before;
-            window::Area drawn =
-                window::scaleArea(dots.data(), step.p, changed, step.pixels.data(), step.p.width * 4);
+            window::Area drawn = window::scaleArea(dots.data(), step.p, changed, step.pixels.data(), step.p.width * 4);
             EXPECT_EQ(step.pixels, after.pixels) << width << (monitorAspect ? " 4:3" : "") << (fill ? " filled" : "");
             for (int y = 0; y < after.p.height; ++y) {
                 for (int x = 0; x < after.p.width; ++x) {
@@ -257,7 +257,7 @@ TEST(ScaleSetting, ReadFromItsText) {
         const char* text;
         window::ScaleSetting expected;
     } cases[] = {
-        {nullptr, {Kind::Fit, 0, true}}, {"", {Kind::Fit, 0, true}},     {"1", {Kind::Whole, 1, true}},
+        {nullptr, {Kind::Fit, 0, true}}, {"", {Kind::Fit, 0, true}},      {"1", {Kind::Whole, 1, true}},
         {"8", {Kind::Whole, 8, true}},   {"fill", {Kind::Fill, 0, true}}, {"9", {Kind::Fit, 0, false}},
         {"0", {Kind::Fit, 0, false}},    {"2x", {Kind::Fit, 0, false}},   {"Fill", {Kind::Fit, 0, false}},
     };

@@ -1,4 +1,4 @@
 // SPDX-License-Identifier: MIT
 // A test may include anything.
-#include "app/game_state.h"
 #include <SDL.h>
+#include "app/game_state.h"
