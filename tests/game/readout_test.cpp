@@ -120,14 +120,7 @@ TEST_P(EveryCourse, TheBoardAndThePickAgreeWithTheCellTable) {
             }
             continue;
         }
-        const Table& t = tables[board++];
-        gametest::HeardBoard heard = gametest::heardBoard(text, language);
-        ASSERT_EQ(heard.fault, "") << text;
-        gametest::HeardBoard truth = gametest::boardOf(t.data());
-        EXPECT_EQ(heard.kind, truth.kind) << text;
-        EXPECT_EQ(heard.anchor, truth.anchor) << text;
-        EXPECT_EQ(heard.rowsAboveExit, truth.rowsAboveExit) << text;
-        EXPECT_EQ(heard.columnsRightOfExit, truth.columnsRightOfExit) << text;
+        EXPECT_EQ(gametest::boardFault(text, language, tables[board++].data()), "") << text;
     }
     EXPECT_EQ(board, solution.moves.size() + 1);
 }

@@ -233,4 +233,19 @@ inline HeardPicked heardPicked(const std::string& text, words::Language language
     return p;
 }
 
+// What the board's words get wrong of the box in cells: "" when a listener
+// rebuilds the box exactly, each piece and the daughter's place from the
+// exit.
+inline std::string boardFault(const std::string& text, words::Language language, const PieceCode* cells) {
+    HeardBoard heard = heardBoard(text, language);
+    if (!heard.fault.empty()) return heard.fault;
+    HeardBoard truth = boardOf(cells);
+    if (heard.kind != truth.kind) return "the pieces are not the box's";
+    if (heard.anchor != truth.anchor) return "the pieces' places are not the box's";
+    if (heard.rowsAboveExit != truth.rowsAboveExit || heard.columnsRightOfExit != truth.columnsRightOfExit) {
+        return "the daughter's place from the exit is not the box's";
+    }
+    return "";
+}
+
 }  // namespace gametest

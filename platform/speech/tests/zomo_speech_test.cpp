@@ -196,13 +196,7 @@ protected:
 using Table = std::array<PieceCode, BoardCells + 1>;
 
 void expectBoard(const std::string& text, words::Language language, const Table& table) {
-    gametest::HeardBoard heard = gametest::heardBoard(text, language);
-    ASSERT_EQ(heard.fault, "") << text;
-    gametest::HeardBoard truth = gametest::boardOf(table.data());
-    EXPECT_EQ(heard.kind, truth.kind) << text;
-    EXPECT_EQ(heard.anchor, truth.anchor) << text;
-    EXPECT_EQ(heard.rowsAboveExit, truth.rowsAboveExit) << text;
-    EXPECT_EQ(heard.columnsRightOfExit, truth.columnsRightOfExit) << text;
+    EXPECT_EQ(gametest::boardFault(text, language, table.data()), "") << text;
 }
 
 TEST_P(ZomoReadout, TheBoardHeardIsTheBox) {

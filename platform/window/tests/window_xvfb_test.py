@@ -399,13 +399,7 @@ def differences(shot, want, fill=False, mask=()):
                 if pixels[row + 3 * x:row + 3 * x + 3] != want[dot:dot + 3]:
                     wrong += 1
     else:
-        scale = pw // 640
-        shown = bytearray()
-        for y in range(400):
-            row = ((py + y * scale) * width + px) * 3
-            for x in range(640):
-                at = row + 3 * x * scale
-                shown += pixels[at:at + 3]
+        shown = dots_of_shot(pixels, width, px, py, pw // 640)
         shown, want = masked(shown, mask), masked(want, mask)
         wrong = sum(1 for i in range(0, len(want), 3) if shown[i:i + 3] != want[i:i + 3])
     lit = 0
@@ -417,6 +411,18 @@ def differences(shot, want, fill=False, mask=()):
     return wrong, lit
 
 
+def dots_of_shot(pixels, width, px, py, scale):
+    """The 640 x 400 dots of a picture placed at px, py at a whole scale in
+    a shot width pixels wide, each read at its block's top left."""
+    dots = bytearray()
+    for y in range(400):
+        row = ((py + y * scale) * width + px) * 3
+        for x in range(640):
+            at = row + 3 * x * scale
+            dots += pixels[at:at + 3]
+    return dots
+
+
 def shot_png(env, display, window, name):
     """What the window shows now, as a 640 x 400 picture in a file of the
     work folder (each dot read at its block's top left)."""
@@ -425,13 +431,7 @@ def shot_png(env, display, window, name):
         fail("cannot take a picture of the window")
     width, height, pixels = shot
     px, py, pw, ph = placement_of(width, height)
-    scale = pw // 640
-    dots = bytearray()
-    for y in range(400):
-        row = ((py + y * scale) * width + px) * 3
-        for x in range(640):
-            at = row + 3 * x * scale
-            dots += pixels[at:at + 3]
+    dots = dots_of_shot(pixels, width, px, py, pw // 640)
     out = os.path.join(WORK, name)
     subprocess.run(["convert", "-size", "640x400", "-depth", "8", "rgb:-", out], input=bytes(dots), check=True)
     return out
