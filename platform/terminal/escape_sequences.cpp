@@ -15,8 +15,10 @@ using namespace decoding;
 
 namespace {
 
-// The key of CSI [number] final, for every final but '~' and 'u'.
-int csiFinalKey(std::uint8_t final, const CsiParams& p) {
+// The keys whose final is the same after CSI and after SS3 (a terminal
+// sends one or the other as its cursor keys' mode is): the arrows, Home
+// and End, the pad's 5 with NumLock off, and F1.
+int cursorFinalKey(std::uint8_t final) {
     switch (final) {
     case 'A': return Up;
     case 'B': return Down;
@@ -24,9 +26,17 @@ int csiFinalKey(std::uint8_t final, const CsiParams& p) {
     case 'D': return Left;
     case 'H': return Home;
     case 'F': return End;
-    case 'E':
-    case 'G': return padKey('5');  // the pad's 5 with NumLock off
+    case 'E': return padKey('5');
     case 'P': return F1;
+    default: return NoKey;
+    }
+}
+
+// The key of CSI [number] final, for every final but '~' and 'u'.
+int csiFinalKey(std::uint8_t final, const CsiParams& p) {
+    if (int key = cursorFinalKey(final); key != NoKey) return key;
+    switch (final) {
+    case 'G': return padKey('5');  // the pad's 5 with NumLock off, as E
     case 'Q': return F1 + 1;
     case 'R':
         // F3 is CSI R or CSI 1 ; modifiers R; a cursor position report come
@@ -72,17 +82,10 @@ int ss3Key(std::uint8_t final, bool linuxConsole) {
     if (final >= 'p' && final <= 'y') {
         return padKey(static_cast<char>('0' + (final - 'p')));
     }
+    if (int key = cursorFinalKey(final); key != NoKey) return key;
     switch (final) {
-    case 'A': return Up;
-    case 'B': return Down;
-    case 'C': return Right;
-    case 'D': return Left;
-    case 'H': return Home;
-    case 'F': return End;
-    case 'E': return padKey('5');
     case 'M': return PadEnter;
     case 'n': return padKey('.');
-    case 'P': return F1;
     case 'Q': return linuxConsole ? padKey('/') : F1 + 1;
     case 'R': return linuxConsole ? padKey('*') : F1 + 2;
     case 'S': return linuxConsole ? padKey('-') : F1 + 3;
